@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+
+#include "clock.h"
+#include "clock_settings.h"
+#include "clock_state.h"
+#include "clock_view.h"
+#include "countdown.h"
+#include "sound_player.h"
+#include "speed_buttons.h"
+#include "stopwatch.h"
+#include "view_cache.h"
+
+namespace mirtel {
+
+enum class TMouseButton { Left, Right, Middle };
+
+// Everything that happens on the 200 ms tick and on the five buttons. It reads the clock only
+// through IClock and reaches the window and the speaker only through their interfaces.
+class TClockCore {
+public:
+    // After a longer gap (suspend, clock set forward) only the current second is tested.
+    static constexpr std::int64_t MaxCatchUpSeconds = 60;
+
+    TClockCore(const IClock& clock, ISoundPlayer& sound, IClockView& view,
+               const TClockSettings& settings);
+
+    void Timer1Timer();
+
+    // A click by the user: the button toggles first, then its handler runs.
+    void Click(TButtonId button);
+    void SpeedButton1Click() { CountdownClick(); }
+    void SpeedButton2Click() { CountdownClick(); }
+    void SpeedButton3Click() { CountdownClick(); }
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+
+    void UpdateCountdown();
+    void UpdateStopwatch();
+
+    // Click-to-hide.
+    void MouseDown(TMouseButton button);
+
+    TClockState& State() { return ClockState; }
+    const TClockState& State() const { return ClockState; }
+    const TSpeedButtons& Buttons() const { return Buttons_; }
+    const TCountdownState& CountdownState() const { return Countdown_.State(); }
+    const TStopwatchState& StopwatchState() const { return Stopwatch_.State(); }
+    // The window lost its height by other means: pass on the next layout decision again.
+    void ForgetLayout() { View.ForgetLayout(); }
+
+private:
+    void CountdownClick();
+    void PlayDue(const TClockTime& t);
+
+    const IClock& Clock;
+    TLocalTimeDecoder Local;
+    ISoundPlayer& Sound;
+    TViewCache View;
+    const TClockSettings& Settings;
+    TSpeedButtons Buttons_{View};
+    TCountdown Countdown_;
+    TStopwatch Stopwatch_;
+    TClockState ClockState;
+};
+
+}  // namespace mirtel

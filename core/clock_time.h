@@ -1,0 +1,51 @@
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <string>
+
+namespace mirtel {
+
+struct TClockTime {
+    std::uint16_t Hour = 0;
+    std::uint16_t Min = 0;
+    std::uint16_t Sec = 0;
+    std::uint16_t MSec = 0;
+    bool operator==(const TClockTime&) const = default;
+};
+
+std::int32_t SecondsOfDay(const TClockTime& t);
+
+// A reading of the clock broken down in the local time zone of the C library (TZ applies).
+struct TLocalTime {
+    int Year = 1970;
+    int Month = 1;
+    int Day = 1;
+    TClockTime Time;
+};
+
+TLocalTime DecodeLocal(std::int64_t epochMs);
+
+// Decodes readings that mostly fall in the same second as the one before: five runs a second
+// read the clock three times each, and the time zone rules need be consulted once a second.
+class TLocalTimeDecoder {
+public:
+    TLocalTime Decode(std::int64_t epochMs);
+
+private:
+    std::int64_t CachedSecond = INT64_MIN;
+    TLocalTime Cached;
+};
+
+// Whole seconds of a reading, rounded down also before 1970.
+constexpr std::int64_t EpochSecondOf(std::int64_t epochMs)
+{
+    return epochMs >= 0 ? epochMs / 1000 : -((-epochMs + 999) / 1000);
+}
+
+// "2024/03/05" or "24/03/05", whatever the locale.
+std::string DateText(const TLocalTime& t, bool fourDigitYear);
+// "9:05:07": hour without a leading zero.
+std::string TimeText(const TLocalTime& t);
+
+}  // namespace mirtel

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "clock.h"
+#include "clock_view.h"
+#include "sound_player.h"
+
+namespace mirtel::test {
+
+// Pins the time zone for one test and restores the one before.
+class TzGuard {
+public:
+    explicit TzGuard(const char* zone)
+    {
+        if (const char* old = std::getenv("TZ"))
+            Old = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~TzGuard()
+    {
+        if (Old)
+            setenv("TZ", Old->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    TzGuard(const TzGuard&) = delete;
+    TzGuard& operator=(const TzGuard&) = delete;
+
+private:
+    std::optional<std::string> Old;
+};
+
+// Milliseconds since the epoch of a local wall time in the zone in force.
+inline std::int64_t LocalMs(int year, int month, int day, int hour, int minute, int second,
+                            int ms = 0)
+{
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = -1;
+    return static_cast<std::int64_t>(std::mktime(&tm)) * 1000 + ms;
+}
+
+inline std::int64_t UtcMs(int year, int month, int day, int hour, int minute, int second, int ms = 0)
+{
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    return static_cast<std::int64_t>(timegm(&tm)) * 1000 + ms;
+}
+
+class FakeClock : public IClock {
+public:
+    std::int64_t NowMs() const override { return Now; }
+    std::int64_t Now = 0;
+};
+
+// Records each play with the time it began; a waiting play takes the sound's length off the
+// fake clock, as the real one holds the thread.
+class FakeSound : public ISoundPlayer {
+public:
+    struct Play_ {
+        std::string Path;
+        TPlayMode Mode;
+        std::int64_t AtMs;
+    };
+
+    explicit FakeSound(FakeClock& clock) : Clock(clock) {}
+
+    void Play(const std::string& path, TPlayMode mode) override
+    {
+        Plays.push_back({path, mode, Clock.Now});
+        if (mode == TPlayMode::Waiting) {
+            auto it = LengthMs.find(path);
+            if (it != LengthMs.end())
+                Clock.Now += it->second;
+        }
+    }
+
+    std::vector<std::string> Paths() const
+    {
+        std::vector<std::string> paths;
+        for (const auto& p : Plays)
+            paths.push_back(p.Path);
+        return paths;
+    }
+
+    FakeClock& Clock;
+    std::map<std::string, std::int64_t> LengthMs;
+    std::vector<Play_> Plays;
+};
+
+class FakeView : public IClockView {
+public:
+    void SetLabel1Text(const std::string& text) override { Label1 = text; }
+    void SetLabel2Text(const std::string& text) override { Label2 = text; }
+    void SetPanel1Text(const std::string& text) override { Panel1 = text; }
+    void SetPanel2Text(const std::string& text) override { Panel2 = text; }
+    void SetButtonCaption(TButtonId button, const std::string& caption) override
+    {
+        (button == SpeedButton4 ? Caption4 : Caption5) = caption;
+    }
+    void SetButtonDown(TButtonId button, bool down) override { Down[button] = down; }
+    void Collapse() override { Calls.push_back("collapse"); Expanded = false; }
+    void Expand() override { Calls.push_back("expand"); Expanded = true; }
+    bool Visible() const override { return IsVisible; }
+    void Hide() override { Calls.push_back("hide"); IsVisible = false; }
+    void Reappear() override { Calls.push_back("reappear"); IsVisible = true; }
+
+    std::string Label1, Label2, Panel1, Panel2 = "00:00:00";
+    std::string Caption4 = "start", Caption5 = "reset";
+    bool Down[ButtonCount] = {};
+    std::optional<bool> Expanded;
+    bool IsVisible = true;
+    std::vector<std::string> Calls;
+};
+
+}  // namespace mirtel::test

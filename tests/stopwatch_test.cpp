@@ -1,0 +1,152 @@
+#include "core_fixture.h"
+
+namespace mirtel::test {
+namespace {
+
+class Stopwatch : public CoreFixture {
+protected:
+    std::int64_t At(int h, int m, int s, int ms = 0) { return LocalMs(2026, 5, 1, h, m, s, ms); }
+    void ExpectCaptions(const char* four, const char* five)
+    {
+        EXPECT_EQ(View.Caption4, four);
+        EXPECT_EQ(View.Caption5, five);
+    }
+};
+
+TEST_F(Stopwatch, StartsAtZeroWithItsCaptions)
+{
+    TickAt(At(10, 0, 0));
+    EXPECT_EQ(View.Panel2, "00:00:00");
+    ExpectCaptions("start", "reset");
+}
+
+TEST_F(Stopwatch, MillisecondsOfTheStartAreIgnored)
+{
+    ClickAt(At(10, 0, 0, 900), SpeedButton4);
+    ExpectCaptions("stop", "rap");
+    TickAt(At(10, 0, 0, 950));
+    EXPECT_EQ(View.Panel2, "00:00:00");
+    TickAt(At(10, 0, 1, 0));
+    EXPECT_EQ(View.Panel2, "00:00:01");
+}
+
+TEST_F(Stopwatch, RunsAddUp)
+{
+    ClickAt(At(10, 0, 0), SpeedButton4);
+    TickAt(At(10, 0, 50));
+    ClickAt(At(10, 0, 50, 500), SpeedButton4);
+    ExpectCaptions("start", "reset");
+    EXPECT_EQ(View.Panel2, "00:00:50");
+    TickAt(At(10, 5, 0));
+    EXPECT_EQ(View.Panel2, "00:00:50");  // stopped: the tick leaves it
+    ClickAt(At(11, 0, 0), SpeedButton4);
+    TickAt(At(11, 0, 20));
+    EXPECT_EQ(View.Panel2, "00:01:10");
+}
+
+TEST_F(Stopwatch, LapStopOnLapAndTwoClickReset)
+{
+    ClickAt(At(10, 0, 0), SpeedButton4);
+    TickAt(At(10, 0, 12));
+    ClickAt(At(10, 0, 12, 500), SpeedButton5);  // hold the lap
+    TickAt(At(10, 0, 18));
+    EXPECT_EQ(View.Panel2, "00:00:12");
+    ExpectCaptions("stop", "rap");
+    ClickAt(At(10, 0, 18, 500), SpeedButton5);  // let go
+    TickAt(At(10, 0, 20));
+    EXPECT_EQ(View.Panel2, "00:00:20");
+
+    ClickAt(At(10, 0, 25), SpeedButton5);  // lap 00:00:20 (the last tick)
+    TickAt(At(10, 0, 30));
+    ClickAt(At(10, 0, 30, 500), SpeedButton4);  // stop on the lap
+    ExpectCaptions("start", "rap");
+    EXPECT_EQ(View.Panel2, "00:00:20");
+    EXPECT_EQ(Core.StopwatchState().Total, (TStopwatchTime{0, 0, 30}));
+
+    ClickAt(At(10, 1, 0), SpeedButton5);  // shows the time at the stop
+    EXPECT_EQ(View.Panel2, "00:00:30");
+    ExpectCaptions("start", "reset");
+    ClickAt(At(10, 1, 1), SpeedButton5);  // reset
+    EXPECT_EQ(View.Panel2, "00:00:00");
+    EXPECT_FALSE(Core.Buttons().Down(SpeedButton5));
+    EXPECT_EQ(Core.StopwatchState().Total, TStopwatchTime{});
+    TickAt(At(10, 1, 2));
+    EXPECT_EQ(View.Expanded, false);
+
+    ClickAt(At(10, 2, 0), SpeedButton4);
+    TickAt(At(10, 2, 3));
+    EXPECT_EQ(View.Panel2, "00:00:03");
+}
+
+TEST_F(Stopwatch, RestartFromStoppedOnLapKeepsShowingTheLap)
+{
+    ClickAt(At(10, 0, 0), SpeedButton4);
+    TickAt(At(10, 0, 5));
+    ClickAt(At(10, 0, 5, 100), SpeedButton5);
+    ClickAt(At(10, 0, 6), SpeedButton4);  // stopped on lap, total 00:00:05
+    TickAt(At(10, 0, 6, 100));
+    ClickAt(At(10, 0, 10), SpeedButton4);  // runs on from the total
+    ExpectCaptions("stop", "rap");
+    TickAt(At(10, 0, 20));
+    EXPECT_EQ(View.Panel2, "00:00:05");
+    ClickAt(At(10, 0, 20, 100), SpeedButton5);
+    TickAt(At(10, 0, 21));
+    EXPECT_EQ(View.Panel2, "00:00:16");
+}
+
+TEST_F(Stopwatch, AcrossMidnightBesideACountdown)
+{
+    ClickAt(At(23, 59, 50), SpeedButton4);
+    TickAt(LocalMs(2026, 5, 2, 0, 0, 5));
+    EXPECT_EQ(View.Panel2, "00:00:15");
+
+    ClickAt(LocalMs(2026, 5, 2, 0, 0, 6), SpeedButton4);
+    ClickAt(LocalMs(2026, 5, 2, 0, 0, 7), SpeedButton5);  // reset
+    Settings.Countdowns[0] = {5, 0};
+    ClickAt(At(23, 59, 0), SpeedButton1);
+    ClickAt(LocalMs(2026, 5, 2, 0, 0, 10), SpeedButton4);
+    TickAt(LocalMs(2026, 5, 2, 0, 0, 20));
+    EXPECT_EQ(View.Panel2, "00:00:10");
+    EXPECT_EQ(View.Panel1, "03:40");
+}
+
+TEST_F(Stopwatch, NothingWraps)
+{
+    // Over two midnights and past 18 h 12 min 16 s in one run, then past 255 hours.
+    ClickAt(At(22, 0, 0), SpeedButton4);
+    TickAt(LocalMs(2026, 5, 3, 1, 0, 1));
+    EXPECT_EQ(View.Panel2, "27:00:01");
+    TickAt(LocalMs(2026, 5, 14, 10, 0, 0));
+    EXPECT_EQ(View.Panel2, "300:00:00");
+}
+
+TEST_F(Stopwatch, KeptTimeOverNinetyNineHours)
+{
+    ClickAt(At(0, 0, 0), SpeedButton4);
+    TickAt(At(0, 0, 0) + (99 * 3600 + 59 * 60 + 50) * 1000LL);
+    ClickAt(Clock.Now, SpeedButton4);
+    ClickAt(Clock.Now + 1000, SpeedButton4);
+    TickAt(Clock.Now + 20000);
+    EXPECT_EQ(View.Panel2, "100:00:10");
+}
+
+TEST(StopwatchDst, CountsTrueSecondsOverBothChanges)
+{
+    TzGuard tz("America/New_York");
+    FakeClock clock;
+    FakeSound sound(clock);
+    FakeView view;
+    TClockSettings settings = FirstRunDefaults;
+    TClockCore core(clock, sound, view, settings);
+    clock.Now = UtcMs(2026, 3, 8, 6, 30, 0);  // 01:30 EST
+    core.Click(SpeedButton4);
+    clock.Now = UtcMs(2026, 3, 8, 7, 30, 0);  // 03:30 EDT, one hour later
+    core.Timer1Timer();
+    EXPECT_EQ(view.Panel2, "01:00:00");
+    clock.Now = UtcMs(2026, 11, 1, 6, 30, 0);  // 01:30 EST, the second time
+    core.Timer1Timer();
+    EXPECT_EQ(view.Panel2, "5712:00:00");
+}
+
+}  // namespace
+}  // namespace mirtel::test

@@ -1,0 +1,286 @@
+#include "core_fixture.h"
+
+namespace mirtel::test {
+namespace {
+
+using Tick = CoreFixture;
+
+struct TextCase {
+    int Year, Month, Day, Hour, Minute, Second;
+    bool FourDigits;
+    const char* Date;
+    const char* Time;
+};
+
+class TickTexts : public CoreFixture, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(TickTexts, DateAndTimeWhateverTheLocale)
+{
+    const TextCase& c = GetParam();
+    Settings.FourDigitYear = c.FourDigits;
+    TickAt(LocalMs(c.Year, c.Month, c.Day, c.Hour, c.Minute, c.Second, 999));
+    EXPECT_EQ(View.Label1, c.Date);
+    EXPECT_EQ(View.Label2, c.Time);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TickTexts,
+    ::testing::Values(TextCase{2024, 3, 5, 9, 5, 7, false, "24/03/05", "9:05:07"},
+                      TextCase{2024, 3, 5, 9, 5, 7, true, "2024/03/05", "9:05:07"},
+                      TextCase{2005, 1, 9, 0, 0, 0, false, "05/01/09", "0:00:00"},
+                      TextCase{2000, 12, 31, 23, 59, 59, false, "00/12/31", "23:59:59"},
+                      TextCase{2026, 12, 16, 10, 30, 0, true, "2026/12/16", "10:30:00"}));
+
+TEST_F(Tick, ThreeReadingsOfTheClockInOrder)
+{
+    // Date, time and the sample each read the clock afresh; a sound never moves the sample.
+    struct SteppingClock : IClock {
+        std::int64_t NowMs() const override { return Readings[Next++]; }
+        std::vector<std::int64_t> Readings;
+        mutable std::size_t Next = 0;
+    } clock;
+    clock.Readings = {LocalMs(2024, 3, 5, 23, 59, 59, 999), LocalMs(2024, 3, 6, 0, 0, 0, 0),
+                      LocalMs(2024, 3, 6, 0, 0, 1, 5)};
+    TClockCore core(clock, Sound, View, Settings);
+    core.Timer1Timer();
+    EXPECT_EQ(View.Label1, "24/03/05");
+    EXPECT_EQ(View.Label2, "0:00:00");
+    EXPECT_EQ(core.State().TickTime, (TClockTime{0, 0, 1, 5}));
+    EXPECT_EQ(core.State().LastSampled, clock.Readings[2]);
+}
+
+struct ChimeCase {
+    std::uint8_t Mode;
+    std::vector<std::string> Heard;  // over one hour from 12:00:00
+};
+
+class Chimes : public CoreFixture, public ::testing::WithParamInterface<ChimeCase> {};
+
+TEST_P(Chimes, ModeSelectsTheSlots)
+{
+    Settings.ChimeMode = GetParam().Mode;
+    Settings.Sounds = {"00", "15", "30", "45", "t1", "t2", "t3", "cd"};
+    RunTicks(LocalMs(2026, 5, 1, 11, 59, 59, 100), LocalMs(2026, 5, 1, 13, 0, 0, 900));
+    std::vector<std::string> expected = GetParam().Heard;
+    if (!expected.empty())
+        expected.push_back("00");  // 13:00:00 again
+    EXPECT_EQ(Sound.Paths(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Chimes,
+                         ::testing::Values(ChimeCase{cmNone, {}}, ChimeCase{cmHourly, {"00"}},
+                                           ChimeCase{cmHalfHourly, {"00", "30"}},
+                                           ChimeCase{cmQuarterHourly, {"00", "15", "30", "45"}},
+                                           ChimeCase{255, {"00", "30"}}, ChimeCase{4, {"00", "30"}}));
+
+TEST_F(Tick, ShortChimeSoundsOnceInItsSecond)
+{
+    Settings.ChimeMode = cmHourly;
+    Settings.Sounds[ssChime00] = "hour.wav";
+    Sound.LengthMs["hour.wav"] = 100;
+    RunTicks(LocalMs(2026, 5, 1, 11, 59, 59, 100), LocalMs(2026, 5, 1, 12, 0, 1, 900));
+    ASSERT_EQ(Sound.Plays.size(), 1u);
+    EXPECT_EQ(Sound.Plays[0].AtMs, LocalMs(2026, 5, 1, 12, 0, 0, 100));
+    EXPECT_EQ(Sound.Plays[0].Mode, TPlayMode::Waiting);
+}
+
+TEST_F(Tick, ChimeThenAlarmInOneRun)
+{
+    Settings.ChimeMode = cmHourly;
+    Settings.Alarms[0] = {12, 0, 0, true};
+    Settings.Sounds[ssChime00] = "hour.wav";
+    Settings.Sounds[ssTimer1] = "alarm1.wav";
+    Sound.LengthMs["hour.wav"] = 1500;
+    TickAt(LocalMs(2026, 5, 1, 12, 0, 0, 100));
+    EXPECT_EQ(Sound.Paths(), (std::vector<std::string>{"hour.wav", "alarm1.wav"}));
+}
+
+TEST_F(Tick, SecondsPassedDuringASoundAreStillTested)
+{
+    Settings.ChimeMode = cmHourly;
+    Settings.Alarms[1] = {12, 0, 1, true};
+    Settings.Sounds[ssChime00] = "hour.wav";
+    Settings.Sounds[ssTimer2] = "alarm2.wav";
+    Sound.LengthMs["hour.wav"] = 3000;
+    RunTicks(LocalMs(2026, 5, 1, 11, 59, 59, 900), LocalMs(2026, 5, 1, 12, 0, 5, 0));
+    ASSERT_EQ(Sound.Paths(), (std::vector<std::string>{"hour.wav", "alarm2.wav"}));
+    EXPECT_EQ(Sound.Plays[1].AtMs, LocalMs(2026, 5, 1, 12, 0, 3, 100));
+}
+
+TEST_F(Tick, NoCatchUpAfterALongGapOrWhenTheClockGoesBack)
+{
+    Settings.Alarms[0] = {12, 0, 30, true};
+    Settings.Alarms[2] = {11, 0, 0, true};
+    Settings.Sounds[ssTimer1] = "a1";
+    Settings.Sounds[ssTimer3] = "a3";
+    TickAt(LocalMs(2026, 5, 1, 12, 0, 0));
+    TickAt(LocalMs(2026, 5, 1, 12, 1, 1));  // 61 s later: 12:00:30 is stale
+    EXPECT_TRUE(Sound.Plays.empty());
+
+    TickAt(LocalMs(2026, 5, 1, 11, 0, 0));  // set back an hour: the current second counts
+    TickAt(LocalMs(2026, 5, 1, 11, 0, 0, 500));
+    EXPECT_EQ(Sound.Paths(), std::vector<std::string>{"a3"});
+
+    TickAt(LocalMs(2026, 5, 1, 11, 0, 59));  // 59 s: caught up, nothing due in between
+    EXPECT_EQ(Sound.Plays.size(), 1u);
+}
+
+struct AlarmCase {
+    TDailyAlarm Alarm;
+    bool Sounds;
+};
+
+class Alarms : public CoreFixture, public ::testing::WithParamInterface<AlarmCase> {};
+
+TEST_P(Alarms, HoldOnlyWhenEnabledAndEqual)
+{
+    Settings.Alarms[2] = GetParam().Alarm;
+    Settings.Sounds[ssTimer3] = "a3";
+    // A whole day in steps of one second: every time of day is seen once.
+    Clock.Now = LocalMs(2026, 5, 1, 0, 0, 0, 300);
+    for (int i = 0; i < 86400; ++i, Clock.Now += 1000)
+        Core.Timer1Timer();
+    EXPECT_EQ(Sound.Plays.size(), GetParam().Sounds ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Alarms,
+                         ::testing::Values(AlarmCase{{7, 30, 15, true}, true},
+                                           AlarmCase{{0, 0, 0, true}, true},
+                                           AlarmCase{{7, 30, 15, false}, false},
+                                           AlarmCase{{24, 0, 0, true}, false},
+                                           AlarmCase{{7, 60, 0, true}, false},
+                                           AlarmCase{{7, 0, 60, true}, false}));
+
+TEST_F(Tick, EmptyPathIsHandedToThePlayer)
+{
+    Settings.Alarms[0] = {8, 0, 0, true};
+    TickAt(LocalMs(2026, 5, 1, 8, 0, 0));
+    ASSERT_EQ(Sound.Plays.size(), 1u);
+    EXPECT_EQ(Sound.Plays[0].Path, "");
+}
+
+TEST_F(Tick, LayoutFollowsButtonsAndStopwatchPanel)
+{
+    const std::int64_t t0 = LocalMs(2026, 5, 1, 10, 0, 0);
+    TickAt(t0);
+    EXPECT_EQ(View.Expanded, false);
+
+    ClickAt(t0 + 100, SpeedButton4);  // start
+    TickAt(t0 + 2100);
+    EXPECT_EQ(View.Expanded, true);
+    ClickAt(t0 + 2200, SpeedButton4);  // stop at 00:00:02: the row stays
+    TickAt(t0 + 3000);
+    EXPECT_EQ(View.Panel2, "00:00:02");
+    EXPECT_EQ(View.Expanded, true);
+    ClickAt(t0 + 3100, SpeedButton5);  // reset
+    EXPECT_EQ(View.Panel2, "00:00:00");
+    TickAt(t0 + 3200);
+    EXPECT_EQ(View.Expanded, false);
+    // Passing on only changes: one collapse, one expand, one collapse.
+    EXPECT_EQ(View.Calls, (std::vector<std::string>{"collapse", "expand", "collapse"}));
+}
+
+TEST_F(Tick, ExpiryCollapsesInTheSameRun)
+{
+    Settings.Countdowns[0] = {0, 0};
+    const std::int64_t t0 = LocalMs(2026, 5, 1, 10, 0, 0, 500);
+    ClickAt(t0, SpeedButton1);
+    TickAt(t0 + 100);
+    EXPECT_EQ(View.Panel1, "00:00");
+    EXPECT_EQ(View.Expanded, true);
+    TickAt(t0 + 600);  // 10:00:01: expired
+    EXPECT_FALSE(Core.Buttons().Down(SpeedButton1));
+    EXPECT_FALSE(View.Down[SpeedButton1]);
+    EXPECT_EQ(View.Expanded, false);
+    EXPECT_EQ(View.Panel1, "00:00");  // emptied only by the next run
+    TickAt(t0 + 800);
+    EXPECT_EQ(View.Panel1, "");
+}
+
+struct HideCase {
+    int Second;
+    std::uint8_t HideSeconds;
+    std::uint8_t Reappear;
+};
+
+class ClickToHide : public CoreFixture, public ::testing::WithParamInterface<HideCase> {};
+
+TEST_P(ClickToHide, ReappearSecond)
+{
+    Settings.HideOnClick = true;
+    Settings.HideSeconds = GetParam().HideSeconds;
+    TickAt(LocalMs(2026, 5, 1, 10, 0, GetParam().Second, 100));
+    Core.MouseDown(TMouseButton::Left);
+    EXPECT_FALSE(View.IsVisible);
+    EXPECT_EQ(Core.State().ReappearSecond, GetParam().Reappear);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ClickToHide,
+                         ::testing::Values(HideCase{57, 5, 2}, HideCase{55, 5, 0}, HideCase{30, 5, 35},
+                                           HideCase{50, 10, 0}, HideCase{20, 0, 20},
+                                           HideCase{59, 200, 3}));
+
+TEST_F(Tick, HiddenWindowComesBackAtItsSecond)
+{
+    Settings.HideOnClick = true;
+    Settings.HideSeconds = 3;
+    const std::int64_t t0 = LocalMs(2026, 5, 1, 10, 0, 10, 100);
+    TickAt(t0);
+    Core.MouseDown(TMouseButton::Right);
+    Core.MouseDown(TMouseButton::Middle);
+    EXPECT_TRUE(View.IsVisible);
+    Core.MouseDown(TMouseButton::Left);
+    RunTicks(t0 + 200, t0 + 2900);
+    EXPECT_FALSE(View.IsVisible);
+    TickAt(t0 + 3000);
+    EXPECT_TRUE(View.IsVisible);
+    EXPECT_EQ(View.Calls.back(), "reappear");
+}
+
+TEST_F(Tick, NoHideWhenTheOptionIsOff)
+{
+    TickAt(LocalMs(2026, 5, 1, 10, 0, 10));
+    Core.MouseDown(TMouseButton::Left);
+    EXPECT_TRUE(View.IsVisible);
+}
+
+TEST_F(Tick, HideOfZeroComesBackOnTheNextRunOfTheSameSecond)
+{
+    Settings.HideOnClick = true;
+    Settings.HideSeconds = 0;
+    TickAt(LocalMs(2026, 5, 1, 10, 0, 10, 100));
+    Core.MouseDown(TMouseButton::Left);
+    TickAt(LocalMs(2026, 5, 1, 10, 0, 10, 300));
+    EXPECT_TRUE(View.IsVisible);
+}
+
+TEST_F(Tick, ReappearSecondPassedDuringASoundStillCounts)
+{
+    // The click waits behind a three-second chime and takes the sample from before it.
+    Settings.HideOnClick = true;
+    Settings.HideSeconds = 2;
+    Settings.ChimeMode = cmHourly;
+    Settings.Sounds[ssChime00] = "hour.wav";
+    Sound.LengthMs["hour.wav"] = 3000;
+    TickAt(LocalMs(2026, 5, 1, 12, 0, 0, 100));
+    Core.MouseDown(TMouseButton::Left);
+    EXPECT_EQ(Core.State().ReappearSecond, 2);
+    TickAt(Clock.Now);
+    EXPECT_TRUE(View.IsVisible);
+}
+
+TEST_F(Tick, SoundsGoOnWhileHidden)
+{
+    Settings.HideOnClick = true;
+    Settings.ChimeMode = cmHourly;
+    Settings.Sounds[ssChime00] = "hour.wav";
+    TickAt(LocalMs(2026, 5, 1, 11, 59, 58, 100));
+    Core.MouseDown(TMouseButton::Left);
+    RunTicks(LocalMs(2026, 5, 1, 11, 59, 58, 300), LocalMs(2026, 5, 1, 12, 0, 1));
+    EXPECT_FALSE(View.IsVisible);
+    EXPECT_EQ(Sound.Paths(), std::vector<std::string>{"hour.wav"});
+    EXPECT_EQ(View.Label2, "12:00:00");
+}
+
+}  // namespace
+}  // namespace mirtel::test
