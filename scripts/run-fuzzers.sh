@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Runs each fuzz target for a while (FUZZ_SECONDS, default 120) from its seed corpus.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${FUZZ_SECONDS:-120}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+mkdir -p "$work/reg"
+cp tests/fixtures/*.reg "$work/reg/"
+build-fuzz/fuzz/reg_file_fuzz -max_len=4096 -rss_limit_mb=512 -max_total_time="$seconds" "$work/reg"
+
+if [ -x build-fuzz/fuzz/wav_load_fuzz ]; then
+  mkdir -p "$work/wav"
+  bash scripts/make-test-wavs.sh "$work/wav" >/dev/null
+  build-fuzz/fuzz/wav_load_fuzz -max_len=65536 -rss_limit_mb=1024 -max_total_time="$seconds" "$work/wav"
+fi

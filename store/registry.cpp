@@ -1,0 +1,82 @@
+#include "registry.h"
+
+namespace mirtel {
+
+std::string TRegistry::ReadFailed(const std::string& name) { return "'" + name + "' の取得に失敗しました"; }
+
+std::string TRegistry::WrongType(const std::string& name) { return "'" + name + "' のﾃﾞｰﾀ型が不正です"; }
+
+std::string TRegistry::WriteFailed(const std::string& name) { return "'" + name + "' の設定に失敗しました"; }
+
+TRegistry::~TRegistry()
+{
+    if (Accessing)
+        Backend.CloseKey();
+}
+
+bool TRegistry::KeyExists(const std::string& path) { return Backend.KeyExists(path); }
+
+bool TRegistry::OpenKey(const std::string& path, bool create)
+{
+    if (Accessing)
+        CloseKey();
+    Accessing = true;
+    FirstWritten.clear();
+    return Backend.OpenKey(path, create);
+}
+
+void TRegistry::CloseKey()
+{
+    if (!Accessing)
+        return;
+    Accessing = false;
+    if (!Backend.CloseKey() && !FirstWritten.empty())
+        throw TStoreError(WriteFailed(FirstWritten));
+}
+
+std::int32_t TRegistry::ReadInteger(const std::string& name)
+{
+    const std::optional<TRegValue> value = Backend.GetValue(name);
+    if (!value || value->Data.size() > 4)
+        throw TStoreError(ReadFailed(name));
+    if (value->Type != REG_DWORD)
+        throw TStoreError(WrongType(name));
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < value->Data.size(); ++i)
+        bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(value->Data[i])) << (8 * i);
+    return static_cast<std::int32_t>(bits);
+}
+
+std::string TRegistry::ReadString(const std::string& name)
+{
+    const std::optional<TRegValue> value = Backend.GetValue(name);
+    if (!value || value->Data.empty())
+        return {};
+    if (value->Type != REG_SZ && value->Type != REG_EXPAND_SZ)
+        throw TStoreError(WrongType(name));
+    return value->Data.substr(0, value->Data.find('\0'));
+}
+
+void TRegistry::WriteInteger(const std::string& name, std::int32_t value)
+{
+    const auto bits = static_cast<std::uint32_t>(value);
+    std::string data(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        data[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+    Write(name, {REG_DWORD, data});
+}
+
+void TRegistry::WriteString(const std::string& name, const std::string& value)
+{
+    Write(name, {REG_SZ, value});
+}
+
+void TRegistry::Write(const std::string& name, const TRegValue& value)
+{
+    if (!Backend.SetValue(name, value))
+        throw TStoreError(WriteFailed(name));
+    if (FirstWritten.empty())
+        FirstWritten = name;
+}
+
+}  // namespace mirtel

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "registry_backend.h"
+
+namespace mirtel {
+
+// A failed read or write; what() is the message the user sees.
+class TStoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One access to the registry with its rules of reading and writing: made, used and dropped
+// within one store operation. Dropping it closes the key, keeping the writes made so far.
+class TRegistry {
+public:
+    explicit TRegistry(IRegistryBackend& backend) : Backend(backend) {}
+    ~TRegistry();
+    TRegistry(const TRegistry&) = delete;
+    TRegistry& operator=(const TRegistry&) = delete;
+
+    bool KeyExists(const std::string& path);
+    bool OpenKey(const std::string& path, bool create);
+    void CloseKey();
+
+    std::int32_t ReadInteger(const std::string& name);
+    bool ReadBool(const std::string& name) { return ReadInteger(name) != 0; }
+    std::string ReadString(const std::string& name);
+
+    void WriteInteger(const std::string& name, std::int32_t value);
+    void WriteBool(const std::string& name, bool value) { WriteInteger(name, value ? 1 : 0); }
+    void WriteString(const std::string& name, const std::string& value);
+
+    static std::string ReadFailed(const std::string& name);
+    static std::string WrongType(const std::string& name);
+    static std::string WriteFailed(const std::string& name);
+
+private:
+    void Write(const std::string& name, const TRegValue& value);
+
+    IRegistryBackend& Backend;
+    bool Accessing = false;
+    // The first value written in this access: a write that could not be kept fails there.
+    std::string FirstWritten;
+};
+
+}  // namespace mirtel

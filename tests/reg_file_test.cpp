@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "reg_file.h"
+#include "reg_file_backend.h"
+#include "registry.h"
+#include "settings_store.h"
+#include "store_fakes.h"
+
+#ifndef MIRTEL_FIXTURES
+#error "MIRTEL_FIXTURES must name the fixture folder"
+#endif
+
+namespace mirtel::test {
+namespace {
+
+const std::string Key = "HKEY_CURRENT_USER\\Software\\Kelo\\MIRTEL";
+
+std::string ReadAll(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const std::filesystem::path& p, const std::string& bytes)
+{
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+TRegFile ParseOk(const std::string& text)
+{
+    auto parsed = TRegFile::Parse(text);
+    if (auto* e = std::get_if<TRegFile::TParseError>(&parsed))
+        ADD_FAILURE() << "line " << e->Line << ": " << e->What;
+    return std::get_if<TRegFile>(&parsed) ? std::get<TRegFile>(parsed) : TRegFile();
+}
+
+TEST(RegFile, ValuesRoundTripByteForByte)
+{
+    TRegFile file;
+    TRegFile::TKey& key = file.CreateKey(Key);
+    const std::vector<std::pair<std::string, TRegValue>> values = {
+        {"Plain", {REG_SZ, "/home/me/chimes/half.wav"}},
+        {"Quotes", {REG_SZ, "a \"b\" \\c\\"}},
+        {"Empty", {REG_SZ, ""}},
+        {"NewLine", {REG_SZ, "/tmp/a\nb.wav"}},
+        {"Utf8", {REG_SZ, "/home/me/時報.wav"}},
+        {"Sjis", {REG_SZ, "C:\\\x8E\x9E\x95\xF1.wav"}},
+        {"Zero", {REG_SZ, std::string("a\0b", 3)}},
+        {"Dword", RecordingRegistry::Dword(-2)},
+        {"Short", {REG_DWORD, "\x01\x02"}},
+        {"Binary", {REG_BINARY, std::string(100, '\xAB')}},
+        {"Qword", {0xb, "12345678"}},
+        {"", {REG_SZ, "default"}},
+    };
+    for (const auto& [n, v] : values)
+        TRegFile::SetValue(key, n, v);
+    const std::string text = file.Serialize();
+    EXPECT_EQ(text.rfind("REGEDIT4\n", 0), 0u);
+    EXPECT_NE(text.find("\"Empty\"=hex(1):\n"), std::string::npos);
+    EXPECT_NE(text.find("\"Dword\"=dword:fffffffe\n"), std::string::npos);
+    EXPECT_NE(text.find("\"Quotes\"=\"a \\\"b\\\" \\\\c\\\\\"\n"), std::string::npos);
+
+    TRegFile back = ParseOk(text);
+    ASSERT_EQ(back.Keys().size(), 1u);
+    EXPECT_EQ(back.Keys()[0].Values, values);
+}
+
+TEST(RegFile, NamesIgnoreCaseAndParentsExist)
+{
+    TRegFile file = ParseOk("REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Kelo\\MIRTEL]\n\"Jiho\"=dword:1\n");
+    EXPECT_TRUE(file.HasKey("hkey_current_user\\software\\kelo\\mirtel"));
+    EXPECT_TRUE(file.HasKey("HKEY_CURRENT_USER\\Software\\Kelo"));
+    EXPECT_FALSE(file.HasKey("HKEY_CURRENT_USER\\Software\\Kel"));
+    EXPECT_EQ(TRegFile::FindValue(*file.FindKey(Key), "JIHO")->Data, std::string("\1\0\0\0", 4));
+}
+
+struct BadFile {
+    const char* Text;
+    std::size_t Line;
+};
+
+class RegFileBad : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(RegFileBad, NamesTheLineAtFault)
+{
+    auto parsed = TRegFile::Parse(GetParam().Text);
+    ASSERT_TRUE(std::holds_alternative<TRegFile::TParseError>(parsed));
+    const auto& e = std::get<TRegFile::TParseError>(parsed);
+    EXPECT_EQ(e.Line, GetParam().Line) << e.What;
+    EXPECT_FALSE(e.What.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RegFileBad,
+    ::testing::Values(BadFile{"", 0}, BadFile{"hello\n", 1}, BadFile{"\n\nREGEDIT5\n", 3},
+                      BadFile{"REGEDIT4\n\"a\"=dword:1\n", 2},
+                      BadFile{"REGEDIT4\n[K]\n\"a\"=hex:0g\n", 3},
+                      BadFile{"REGEDIT4\n[K]\n\"a\"=hex:01,\n", 3},
+                      BadFile{"REGEDIT4\n[K]\n\"a\"=hex:01,\\\n", 3},
+                      BadFile{"REGEDIT4\n[K]\n\"a\"=hex:01,\\\n  02,zz\n", 4},
+                      BadFile{"REGEDIT4\n[K]\n\"a\\n\"=\"x\"\n", 3},
+                      BadFile{"REGEDIT4\n[K]\n\"a\"=\"x\n", 3},
+                      BadFile{"REGEDIT4\n[K]\n\"a\"=\"x\" y\n", 3},
+                      BadFile{"REGEDIT4\n[K]\n\"a\"=dword:123456789\n", 3},
+                      BadFile{"REGEDIT4\n[K]\n\"a\"=-\n", 3}, BadFile{"REGEDIT4\n[-K]\n", 2}));
+
+TEST(RegFile, RefusesNulBytesAndOversizeInput)
+{
+    EXPECT_TRUE(std::holds_alternative<TRegFile::TParseError>(
+        TRegFile::Parse(std::string("REGEDIT4\n[K]\n\"a\"=\"x\0\"\n", 19))));
+    const std::string big = "REGEDIT4\n[K]\n\"a\"=\"" + std::string(TRegFile::MaxFileSize, 'x') + "\"\n";
+    EXPECT_TRUE(std::holds_alternative<TRegFile::TParseError>(TRegFile::Parse(big)));
+}
+
+class StoreFile : public ::testing::Test {
+protected:
+    std::filesystem::path File() const { return Dir.Path / "mirtel" / "registry.reg"; }
+
+    void Install(const char* fixture)
+    {
+        std::filesystem::create_directories(File().parent_path());
+        std::filesystem::copy_file(std::filesystem::path(MIRTEL_FIXTURES) / fixture, File());
+    }
+
+    TempFolder Dir;
+    TRegFileBackend Backend{File()};
+    TSettingsStore Store{Backend};
+    FakeWindow Window;
+    FakeDialog Dialog;
+};
+
+TEST_F(StoreFile, FirstRunThenFirstSave)
+{
+    TClockSettings live;
+    Store.LoadAtStartup(live, Window);
+    EXPECT_TRUE(Store.TakeNotices().empty());
+    EXPECT_EQ(live, FirstRunDefaults);
+    std::string text = ReadAll(File());
+    EXPECT_EQ(std::count(text.begin(), text.end(), '='), 27);
+    EXPECT_NE(text.find("[" + Key + "]\n\"Jiho\"=dword:00000000\n\"Top\"=dword:000001e1\n\"Left\"=dword:000000f3\n"),
+              std::string::npos);
+
+    Dialog.Sounds[ssChime30] = "/home/me/chimes/half.wav";
+    Store.SaveDialogValues(Dialog, Window);
+    text = ReadAll(File());
+    EXPECT_EQ(std::count(text.begin(), text.end(), '='), 35);
+    EXPECT_NE(text.find("\"Sound1\"=hex(1):\n"), std::string::npos);
+    EXPECT_NE(text.find("\"Sound3\"=\"/home/me/chimes/half.wav\"\n"), std::string::npos);
+    Store.ReloadSettings(live);
+    EXPECT_EQ(live.Sounds[ssChime00], "");
+    EXPECT_EQ(live.Sounds[ssChime30], "/home/me/chimes/half.wav");
+    EXPECT_FALSE(std::filesystem::exists(File().string() + ".new"));
+}
+
+TEST_F(StoreFile, WindowsExportsLoad)
+{
+    for (const char* fixture : {"regedit4_crlf.reg", "regedit5_utf16.reg"}) {
+        SCOPED_TRACE(fixture);
+        std::filesystem::remove(File());
+        Install(fixture);
+        TClockSettings live;
+        Store.LoadAtStartup(live, Window);
+        EXPECT_TRUE(Store.TakeNotices().empty());
+        EXPECT_EQ(Window.TopValue, 100);
+        EXPECT_EQ(Window.LeftValue, -200);
+        EXPECT_EQ(live.ChimeMode, cmHalfHourly);
+        EXPECT_EQ(live.Alarms[0], (TDailyAlarm{7, 30, 0, true}));
+        EXPECT_EQ(live.Alarms[2], (TDailyAlarm{23, 59, 59, true}));
+        EXPECT_EQ(live.Countdowns[1], (TCountdownPreset{0, 45}));
+        EXPECT_EQ(live.HideSeconds, 3);
+        EXPECT_TRUE(live.StayOnTop && !live.FixedPosition && live.NoExitConfirmation &&
+                    live.HideOnClick && live.FourDigitYear);
+        if (std::string(fixture) == "regedit4_crlf.reg") {
+            EXPECT_EQ(live.Sounds[ssChime00], "C:\\WINDOWS\\Media\\\x8E\x9E\x95\xF1.wav");
+            EXPECT_EQ(live.Sounds[ssChime30], "C:\\say \"half\".wav");
+            EXPECT_EQ(live.Sounds[ssTimer1], "%USERPROFILE%\\alarm.wav");
+            EXPECT_EQ(live.Sounds[ssCountdown], "C:\\end.wav");
+        } else {
+            EXPECT_EQ(live.Sounds[ssChime00], "D:\\音\\時報.wav");
+            EXPECT_EQ(live.Sounds[ssChime30], "%USERPROFILE%\\サウンド\\三十分.wav");
+        }
+        // A save keeps the other key and rewrites the file as REGEDIT4.
+        Store.SaveWindowPosition(Window);
+        const std::string text = ReadAll(File());
+        EXPECT_EQ(text.rfind("REGEDIT4\n", 0), 0u);
+        Store.ReloadSettings(live);
+        EXPECT_EQ(live.HideSeconds, 3);
+    }
+    EXPECT_NE(ReadAll(File()).find("D:\\\\音\\\\時報.wav"), std::string::npos);
+}
+
+TEST_F(StoreFile, UnreadableFileIsMovedAsideNeverOverwritten)
+{
+    std::filesystem::create_directories(File().parent_path());
+    const std::string garbage = "REGEDIT4\n\n[" + Key + "]\n\"Jiho\"=dword:00000001\n\"Top\"=hex:zz\n";
+    WriteAll(File(), garbage);
+
+    TClockSettings live;
+    Store.LoadAtStartup(live, Window);
+    const std::vector<std::string> notices = Store.TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(File().string()), std::string::npos);
+    EXPECT_NE(notices[0].find("5 行目"), std::string::npos);
+
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(File().parent_path()))
+        if (entry.path().filename().string().rfind("registry.reg.unreadable-", 0) == 0)
+            aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_NE(notices[0].find(aside[0].string()), std::string::npos);
+    EXPECT_EQ(ReadAll(aside[0]), garbage);
+    // Then on as on a first start.
+    EXPECT_EQ(live, FirstRunDefaults);
+    EXPECT_NE(ReadAll(File()).find("\"Top\"=dword:000001e1"), std::string::npos);
+}
+
+TEST_F(StoreFile, KeyRemovedWhileRunning)
+{
+    TClockSettings live;
+    Store.LoadAtStartup(live, Window);
+    std::filesystem::remove(File());
+    const auto error = [](const std::function<void()>& op) {
+        try {
+            op();
+        } catch (const TStoreError& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    EXPECT_EQ(error([&] { Store.LoadDialogValues(Dialog); }), "'Jiho' の取得に失敗しました");
+    EXPECT_EQ(error([&] { Store.SaveDialogValues(Dialog, Window); }), "'Sound1' の設定に失敗しました");
+    EXPECT_EQ(error([&] { Store.ReloadSettings(live); }), "'Jiho' の取得に失敗しました");
+    EXPECT_EQ(error([&] { Store.SaveWindowPosition(Window); }), "'Top' の設定に失敗しました");
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    // Only a start makes the key again.
+    Store.LoadAtStartup(live, Window);
+    EXPECT_TRUE(std::filesystem::exists(File()));
+}
+
+TEST_F(StoreFile, DefaultFileFollowsXdgConfigHome)
+{
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_CONFIG_HOME", Dir.Path.c_str(), 1);
+    EXPECT_EQ(TRegFileBackend::DefaultFile(), File());
+    setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
+    EXPECT_EQ(TRegFileBackend::DefaultFile(),
+              std::filesystem::path(std::getenv("HOME")) / ".config/mirtel/registry.reg");
+    if (old)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(StoreFile, TwoWritersLoseNothing)
+{
+    TClockSettings live;
+    Store.LoadAtStartup(live, Window);
+    const auto writer = [this](const std::string& prefix) {
+        TRegFileBackend backend(File());
+        for (int i = 0; i < 200; ++i) {
+            TRegistry reg(backend);
+            reg.OpenKey(TSettingsStore::KeyPath, false);
+            reg.WriteInteger(prefix + std::to_string(i), i);
+            reg.CloseKey();
+        }
+    };
+    std::thread a(writer, "A");
+    std::thread b(writer, "B");
+    a.join();
+    b.join();
+    TRegFile file = ParseOk(ReadAll(File()));
+    EXPECT_EQ(file.FindKey(Key)->Values.size(), 27u + 400u);
+}
+
+// The state that save number i leaves: every value says i.
+void FillDialog(FakeDialog& dialog, FakeWindow& window, int i)
+{
+    for (int slot = 0; slot < 8; ++slot)
+        dialog.Sounds[slot] = "/sounds/" + std::to_string(i) + "-" + std::to_string(slot) + ".wav";
+    dialog.Chime = i % 4;
+    dialog.Positions.fill(static_cast<std::int16_t>(i));
+    for (int c = 0; c < 8; ++c)
+        dialog.Checks[c] = (i >> c) & 1;
+    window.TopValue = i;
+    window.LeftValue = -i;
+}
+
+TEST_F(StoreFile, KilledWhileSavingLeavesOneWholeState)
+{
+    TClockSettings live;
+    Store.LoadAtStartup(live, Window);
+    std::mt19937 random(20261216);
+    for (int round = 0; round < 300; ++round) {
+        int progress[2];
+        ASSERT_EQ(pipe(progress), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(progress[0]);
+            TRegFileBackend backend(File());
+            TSettingsStore store(backend);
+            FakeDialog dialog;
+            FakeWindow window;
+            for (int i = 1;; ++i) {
+                FillDialog(dialog, window, (round * 1000 + i) % 30000);
+                store.SaveDialogValues(dialog, window);
+                if (write(progress[1], "x", 1) != 1)
+                    _exit(1);
+            }
+        }
+        close(progress[1]);
+        // Let a random number of saves finish, then kill somewhere inside the next one.
+        const int saves = std::uniform_int_distribution<int>(1, 4)(random);
+        char byte;
+        for (int s = 0; s < saves; ++s)
+            ASSERT_EQ(read(progress[0], &byte, 1), 1);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        close(progress[0]);
+
+        FakeDialog loaded;
+        FakeWindow window;
+        TRegFileBackend backend(File());
+        TSettingsStore store(backend);
+        ASSERT_NO_THROW(store.LoadDialogValues(loaded)) << "round " << round;
+        ASSERT_TRUE(store.TakeNotices().empty()) << "round " << round;
+        store.LoadAtStartup(live, window);
+        FakeDialog expected;
+        FakeWindow expectedWindow;
+        FillDialog(expected, expectedWindow, window.TopValue);
+        ASSERT_EQ(loaded.Sounds, expected.Sounds) << "round " << round;
+        ASSERT_EQ(loaded.Positions, expected.Positions);
+        ASSERT_EQ(loaded.Checks, expected.Checks);
+        ASSERT_EQ(window.LeftValue, -window.TopValue);
+    }
+}
+
+}  // namespace
+}  // namespace mirtel::test
