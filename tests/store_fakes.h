@@ -11,6 +11,7 @@
 
 #include "registry_backend.h"
 #include "settings_store.h"
+#include "temp_folder.h"
 
 namespace mirtel::test {
 
@@ -110,25 +111,6 @@ public:
     std::int32_t Chime = 0;
     std::array<std::int16_t, 16> Positions{};
     std::array<bool, 8> Checks{};
-};
-
-// A fresh folder for one test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mirtel-test-XXXXXX").string();
-        Path = mkdtemp(pattern.data());
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(Path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::filesystem::path Path;
 };
 
 }  // namespace mirtel::test

@@ -1,0 +1,82 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "sdl_sound_player.h"
+
+namespace mirtel {
+namespace {
+
+std::filesystem::path ToneFile()
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "mirtel-bench-tone.wav";
+    std::vector<std::int16_t> samples(44100 / 10 * 2, 1000);
+    std::ofstream o(path, std::ios::binary);
+    const auto u32 = [&](std::uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [&](std::uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
+    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    o.write("RIFF", 4);
+    u32(36 + bytes);
+    o.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(2);
+    u32(44100);
+    u32(44100 * 4);
+    u16(4);
+    u16(16);
+    o.write("data", 4);
+    u32(bytes);
+    o.write(reinterpret_cast<const char*>(samples.data()), bytes);
+    return path;
+}
+
+// From the call to the moment the device takes the sound's first samples, on SDL's dummy
+// driver with the device already open.
+void BM_FirstSampleLatency(benchmark::State& state)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string path = ToneFile().string();
+    TSdlSoundPlayer player;
+    player.Play(path, TPlayMode::Waiting);
+    double worst = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = player.FramesPlayed();
+        const auto start = std::chrono::steady_clock::now();
+        player.Play(path, TPlayMode::Background);
+        while (player.FramesPlayed() == before)
+            std::this_thread::yield();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(ms / 1000);
+        worst = std::max(worst, ms);
+        state.PauseTiming();
+        while (player.Playing())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Start the next play at a random point of the device's period.
+        std::this_thread::sleep_for(std::chrono::microseconds(1000 + (rand() % 12000)));
+        state.ResumeTiming();
+    }
+    state.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_FirstSampleLatency)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// A file that is not a sound: how soon the call gives up.
+void BM_BadFileReturns(benchmark::State& state)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::filesystem::path bad = std::filesystem::temp_directory_path() / "mirtel-bench-text.wav";
+    std::ofstream(bad) << "not a sound\n";
+    TSdlSoundPlayer player;
+    player.Play("", TPlayMode::Waiting);
+    for (auto _ : state)
+        player.Play(bad.string(), TPlayMode::Waiting);
+}
+BENCHMARK(BM_BadFileReturns)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace mirtel

@@ -1,0 +1,117 @@
+#include "sdl_sound_player.h"
+
+#include <chrono>
+#include <cstring>
+
+#include "wav_loader.h"
+
+namespace mirtel {
+
+TSdlSoundPlayer::TSdlSoundPlayer()
+{
+    // The device format; SDL converts to whatever the hardware wants.
+    Spec.freq = 44100;
+    Spec.format = AUDIO_S16SYS;
+    Spec.channels = 2;
+    // 512 frames: about 12 ms from a play to its first sample.
+    Spec.samples = 512;
+    Spec.callback = &TSdlSoundPlayer::Feed;
+    Spec.userdata = this;
+}
+
+TSdlSoundPlayer::~TSdlSoundPlayer()
+{
+    if (Device)
+        SDL_CloseAudioDevice(Device);
+    if (AudioInitialised)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool TSdlSoundPlayer::OpenDevice()
+{
+    if (Device)
+        return true;
+    if (!AudioInitialised) {
+        // The window toolkit owns the process's signals.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "MIRTEL");
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return false;
+        AudioInitialised = true;
+    }
+    SDL_AudioSpec obtained{};
+    Device = SDL_OpenAudioDevice(nullptr, 0, &Spec, &obtained, 0);
+    if (!Device)
+        return false;
+    Spec.silence = obtained.silence;
+    SDL_PauseAudioDevice(Device, 0);
+    return true;
+}
+
+bool TSdlSoundPlayer::Playing() const
+{
+    std::lock_guard lock(Mutex);
+    return SoundPlaying;
+}
+
+void TSdlSoundPlayer::Play(const std::string& path, TPlayMode mode)
+{
+    if (mode == TPlayMode::Waiting && Playing())
+        return;
+    if (!OpenDevice())
+        return;
+
+    std::optional<std::vector<std::uint8_t>> pcm = TWavLoader(Spec).LoadFile(path.c_str());
+
+    std::unique_lock lock(Mutex);
+    if (mode == TPlayMode::Background) {
+        SoundPlaying = false;
+        Sound.clear();
+        Position = 0;
+    }
+    if (!pcm)
+        return;
+
+    const double seconds = static_cast<double>(pcm->size()) /
+                           (SDL_AUDIO_BITSIZE(Spec.format) / 8 * Spec.channels) / Spec.freq;
+    Sound = std::move(*pcm);
+    Position = 0;
+    SoundPlaying = true;
+    const std::uint64_t mine = ++Generation;
+    if (mode == TPlayMode::Background)
+        return;
+
+    // A stalled device must not freeze the clock: wait no longer than the sound and 2 s.
+    const auto limit = std::chrono::milliseconds(static_cast<long long>(seconds * 1000) + 2000);
+    Finished.wait_for(lock, limit, [&] { return !SoundPlaying || Generation != mine; });
+    if (Generation == mine) {
+        SoundPlaying = false;
+        std::vector<std::uint8_t>().swap(Sound);
+        Position = 0;
+    }
+}
+
+void TSdlSoundPlayer::Feed(void* self, Uint8* stream, int length)
+{
+    static_cast<TSdlSoundPlayer*>(self)->Fill(stream, length);
+}
+
+void TSdlSoundPlayer::Fill(Uint8* stream, int length)
+{
+    std::lock_guard lock(Mutex);
+    std::size_t handed = 0;
+    if (SoundPlaying && Position < Sound.size()) {
+        handed = std::min(static_cast<std::size_t>(length), Sound.size() - Position);
+        std::memcpy(stream, Sound.data() + Position, handed);
+        Position += handed;
+        FramesHanded += handed / (SDL_AUDIO_BITSIZE(Spec.format) / 8 * Spec.channels);
+        if (Position == Sound.size())
+            TailLeft = TailBuffers;
+    } else if (SoundPlaying && --TailLeft <= 0) {
+        SoundPlaying = false;
+        Finished.notify_all();
+    }
+    std::memset(stream + handed, Spec.silence, static_cast<std::size_t>(length) - handed);
+}
+
+}  // namespace mirtel

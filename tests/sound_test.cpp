@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "sdl_sound_player.h"
+#include "temp_folder.h"
+
+namespace mirtel::test {
+namespace {
+
+using Samples = std::vector<std::int16_t>;
+
+// A 16-bit stereo 44.1 kHz WAV: the device's own format, so what is played is the file's
+// samples exactly.
+void WriteWav(const std::filesystem::path& path, const Samples& samples)
+{
+    const auto u32 = [](std::ofstream& o, std::uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [](std::ofstream& o, std::uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
+    std::ofstream o(path, std::ios::binary);
+    const std::uint32_t bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    o.write("RIFF", 4);
+    u32(o, 36 + bytes);
+    o.write("WAVEfmt ", 8);
+    u32(o, 16);
+    u16(o, 1);
+    u16(o, 2);
+    u32(o, 44100);
+    u32(o, 44100 * 4);
+    u16(o, 4);
+    u16(o, 16);
+    o.write("data", 4);
+    u32(o, bytes);
+    o.write(reinterpret_cast<const char*>(samples.data()), bytes);
+}
+
+// Never zero, so a sound is told from the device's silence; the sign tells two sounds apart.
+Samples Pattern(double seconds, int sign)
+{
+    Samples s(static_cast<std::size_t>(seconds * 44100) * 2);
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<std::int16_t>(sign * static_cast<int>(1 + i % 997));
+    return s;
+}
+
+class Sound : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", Output().c_str(), 1);
+        // Two milliseconds a buffer instead of twelve: the device runs six times faster.
+        setenv("SDL_DISKAUDIODELAY", "2", 1);
+        const char* wavs = std::getenv("MIRTEL_TEST_WAVS");
+        ASSERT_NE(wavs, nullptr) << "MIRTEL_TEST_WAVS names the folder of test sounds";
+        Wavs = wavs;
+    }
+
+    std::filesystem::path Output() const { return Dir.Path / "out.raw"; }
+
+    // Everything the device was given, once the player has closed it.
+    Samples Played()
+    {
+        std::ifstream in(Output(), std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        const std::string bytes = s.str();
+        Samples samples(bytes.size() / 2);
+        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        return samples;
+    }
+
+    static Samples Trimmed(const Samples& s)
+    {
+        const auto first = std::find_if(s.begin(), s.end(), [](std::int16_t v) { return v != 0; });
+        const auto last = std::find_if(s.rbegin(), s.rend(), [](std::int16_t v) { return v != 0; }).base();
+        return first < last ? Samples(first, last) : Samples();
+    }
+
+    static void WaitQuiet(const TSdlSoundPlayer& player)
+    {
+        // Bounded: the device runs on its own; nothing here asserts how long it takes.
+        for (int i = 0; i < 10000 && player.Playing(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_FALSE(player.Playing());
+    }
+
+    TempFolder Dir;
+    std::filesystem::path Wavs;
+};
+
+TEST_F(Sound, WaitingPlayReturnsWhenHeardAndPlaysItWhole)
+{
+    const Samples tone = Pattern(1.0, +1);
+    WriteWav(Dir.Path / "one.wav", tone);
+    {
+        TSdlSoundPlayer player;
+        player.Play((Dir.Path / "one.wav").string(), TPlayMode::Waiting);
+        EXPECT_EQ(player.FramesPlayed(), 44100u);
+        EXPECT_FALSE(player.Playing());
+    }
+    EXPECT_EQ(Trimmed(Played()), tone);
+}
+
+TEST_F(Sound, WaitingPlayYieldsToABackgroundSound)
+{
+    const Samples background = Pattern(0.5, +1);
+    WriteWav(Dir.Path / "b.wav", background);
+    WriteWav(Dir.Path / "a.wav", Pattern(0.2, -1));
+    {
+        TSdlSoundPlayer player;
+        player.Play((Dir.Path / "b.wav").string(), TPlayMode::Background);
+        EXPECT_TRUE(player.Playing());
+        player.Play((Dir.Path / "a.wav").string(), TPlayMode::Waiting);
+        EXPECT_TRUE(player.Playing());
+        WaitQuiet(player);
+        EXPECT_EQ(player.FramesPlayed(), background.size() / 2);
+    }
+    EXPECT_EQ(Trimmed(Played()), background);
+}
+
+TEST_F(Sound, BackgroundPlayCutsTheSoundBefore)
+{
+    const Samples a = Pattern(1.0, +1);
+    const Samples b = Pattern(0.3, -1);
+    WriteWav(Dir.Path / "a.wav", a);
+    WriteWav(Dir.Path / "b.wav", b);
+    {
+        TSdlSoundPlayer player;
+        player.Play((Dir.Path / "a.wav").string(), TPlayMode::Background);
+        for (int i = 0; i < 10000 && player.FramesPlayed() < 4410; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        player.Play((Dir.Path / "b.wav").string(), TPlayMode::Background);
+        WaitQuiet(player);
+    }
+    const Samples heard = Trimmed(Played());
+    ASSERT_GT(heard.size(), b.size());
+    const std::size_t cut = heard.size() - b.size();
+    EXPECT_LT(cut, a.size());
+    EXPECT_TRUE(std::equal(heard.begin(), heard.begin() + static_cast<long>(cut), a.begin()));
+    EXPECT_TRUE(std::equal(heard.begin() + static_cast<long>(cut), heard.end(), b.begin()));
+}
+
+class SoundFormats : public Sound, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(SoundFormats, PlayForTheirFullLength)
+{
+    std::filesystem::path file = GetParam();
+    if (file.is_relative())
+        file = Wavs / file;
+    if (!std::filesystem::exists(file))
+        GTEST_SKIP() << file << " is not installed";
+
+    // The length the file declares, from SDL's own reading of its header.
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    ASSERT_NE(SDL_LoadWAV(file.c_str(), &spec, &data, &length), nullptr) << SDL_GetError();
+    SDL_FreeWAV(data);
+    const double seconds = static_cast<double>(length) / (SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels) / spec.freq;
+
+    std::uint64_t frames = 0;
+    {
+        TSdlSoundPlayer player;
+        player.Play(file.string(), TPlayMode::Waiting);
+        frames = player.FramesPlayed();
+        EXPECT_FALSE(player.Playing());
+    }
+    EXPECT_NEAR(static_cast<double>(frames), seconds * 44100, 44100 * 0.01);
+    EXPECT_FALSE(Trimmed(Played()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sox, SoundFormats,
+                         ::testing::Values("pcm_u8.wav", "pcm_s16.wav", "pcm_s24.wav", "pcm_s32.wav",
+                                           "float32.wav", "ima_adpcm.wav", "ms_adpcm.wav", "mulaw.wav",
+                                           "alaw.wav", "extensible.wav"));
+
+INSTANTIATE_TEST_SUITE_P(Alsa, SoundFormats,
+                         ::testing::Values("/usr/share/sounds/alsa/Front_Center.wav",
+                                           "/usr/share/sounds/alsa/Noise.wav",
+                                           "/usr/share/sounds/alsa/Rear_Left.wav"));
+
+TEST_F(Sound, BadFilesPlayNothing)
+{
+    TSdlSoundPlayer player;
+    for (const std::string name : {"", "missing.wav", "text.wav", "empty.wav", "directory.wav",
+                                   "one_hz.wav", "float64.wav"}) {
+        SCOPED_TRACE(name);
+        const std::string path = name.empty() ? "" : (Wavs / name).string();
+        player.Play(path, TPlayMode::Waiting);
+        player.Play(path, TPlayMode::Background);
+        EXPECT_FALSE(player.Playing());
+        EXPECT_EQ(player.FramesPlayed(), 0u);
+    }
+    // A truncated file plays what is there.
+    player.Play((Wavs / "truncated.wav").string(), TPlayMode::Waiting);
+    EXPECT_GT(player.FramesPlayed(), 4000u);
+    EXPECT_LT(player.FramesPlayed(), 22050u);
+}
+
+TEST_F(Sound, NoDeviceIsSilenceAndALaterPlayTriesAgain)
+{
+    const Samples tone = Pattern(0.1, +1);
+    WriteWav(Dir.Path / "t.wav", tone);
+    TSdlSoundPlayer player;
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    player.Play((Dir.Path / "t.wav").string(), TPlayMode::Waiting);
+    EXPECT_EQ(player.FramesPlayed(), 0u);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    player.Play((Dir.Path / "t.wav").string(), TPlayMode::Waiting);
+    EXPECT_EQ(player.FramesPlayed(), tone.size() / 2);
+}
+
+}  // namespace
+}  // namespace mirtel::test
