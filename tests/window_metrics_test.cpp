@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "window_metrics.h"
+
+namespace mirtel {
+namespace {
+
+struct HeightCase {
+    int Outer;
+    int Base;
+    int Collapsed;
+    int Expanded;
+};
+
+class BaseHeight : public ::testing::TestWithParam<HeightCase> {};
+
+TEST_P(BaseHeight, FromTheOuterHeightAtCreation)
+{
+    const HeightCase& c = GetParam();
+    const std::uint8_t base = TWindowMetrics::BaseHeightOf(c.Outer);
+    EXPECT_EQ(base, c.Base);
+    EXPECT_EQ(TWindowMetrics::CollapsedHeight(base), c.Collapsed);
+    EXPECT_EQ(TWindowMetrics::ExpandedHeight(base), c.Expanded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BaseHeight,
+                         ::testing::Values(HeightCase{57, 62, 32, 57}, HeightCase{59, 64, 34, 59},
+                                           HeightCase{60, 60, 30, 55}, HeightCase{63, 63, 33, 58},
+                                           HeightCase{57 + 256, 62, 32, 57}));
+
+TEST(WindowMetrics, DesignedWindowGivesTheDesignedClientWidth)
+{
+    const std::uint8_t base = TWindowMetrics::BaseWidthOf(TWindowMetrics::DesignedOuterWidth);
+    EXPECT_EQ(TWindowMetrics::FramedWidth(base) - TWindowMetrics::DesignedFrameWidth, 153);
+    EXPECT_EQ(TWindowMetrics::FramelessWidth(base), 153);
+}
+
+struct PlaceCase {
+    TRect Window;
+    TRect Expected;
+};
+
+class PlaceOnScreen : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(PlaceOnScreen, OnlyAWindowNoScreenShowsIsMoved)
+{
+    // A primary screen and a second one to its left.
+    const TRect primary{0, 0, 1920, 1080};
+    const std::vector<TRect> screens{primary, {-1280, 0, 1280, 1024}};
+    EXPECT_EQ(TWindowMetrics::PlaceOnScreen(GetParam().Window, screens, primary), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlaceOnScreen,
+    ::testing::Values(PlaceCase{{243, 481, 159, 57}, {243, 481, 159, 57}},
+                      PlaceCase{{-600, 300, 159, 57}, {-600, 300, 159, 57}},   // on the left screen
+                      PlaceCase{{1900, 1070, 159, 57}, {1900, 1070, 159, 57}}, // partly shown
+                      PlaceCase{{3000, 500, 159, 57}, {1761, 500, 159, 57}},
+                      PlaceCase{{500, -400, 159, 57}, {500, 0, 159, 57}},
+                      PlaceCase{{-2000, 2000, 159, 57}, {0, 1023, 159, 57}},
+                      PlaceCase{{-600, 1500, 159, 57}, {0, 1023, 159, 57}}));
+
+}  // namespace
+}  // namespace mirtel

@@ -1,0 +1,33 @@
+#include <QApplication>
+
+#include "message_box.h"
+#include "reg_file_backend.h"
+#include "sdl_sound_player.h"
+#include "system_clock.h"
+#include "timer_project.h"
+#include "x11_window_hints.h"
+
+int main(int argc, char* argv[])
+{
+    // Only X11 lets a program place its window and keep it on top; a Wayland desktop runs
+    // the clock on XWayland unless the user chose otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("MIRTEL"));
+    // The settings dialog's help button opens this, looked up beside the executable first.
+    app.setProperty("helpFile", QStringLiteral("Razeror.hlp"));
+
+    TSystemClock clock;
+    mirtel::TSdlSoundPlayer sound;
+    mirtel::TRegFileBackend registry(mirtel::TRegFileBackend::DefaultFile());
+    TX11WindowHints hints;
+    TMessageBox messages;
+
+    TTimerProject TimerProject({clock, sound, registry, hints, messages});
+    // The settings dialog is made here, after the main window has created the settings key.
+
+    TimerProject.show();
+    return app.exec();
+}

@@ -1,0 +1,318 @@
+#include "timer_project.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSignalBlocker>
+
+#include "registry.h"
+#include "window_metrics.h"
+
+using namespace mirtel;
+
+namespace {
+
+// The largest bold face in which the date and the time fit side by side in the client width
+// with a gap between them that the eye can see.
+QFont ClockFont(int clientWidth)
+{
+    constexpr int MinGap = 4;
+    QFont font;
+    font.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("DejaVu Sans Mono")});
+    font.setBold(true);
+    for (int pixels = 19; pixels > 8; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics m(font);
+        if (m.horizontalAdvance(QStringLiteral("2024/03/05")) + m.horizontalAdvance(QStringLiteral("23:59:59")) +
+                MinGap <=
+            clientWidth)
+            break;
+    }
+    return font;
+}
+
+QFont MinchoFont(int pixels)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho")});
+    font.setPixelSize(pixels);
+    return font;
+}
+
+TMouseButton CoreButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: return TMouseButton::Left;
+    case Qt::RightButton: return TMouseButton::Right;
+    default: return TMouseButton::Middle;
+    }
+}
+
+}  // namespace
+
+TTimerProject::TTimerProject(const TServices& services, QWidget* parent)
+    : QWidget(parent), Services(services), Core_(services.Clock, services.Sound, *this, Settings_),
+      Store(services.Registry), PopupMenu1(this)
+{
+    ui.setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    QFont windowFont;
+    windowFont.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
+    windowFont.setPixelSize(12);
+    setFont(windowFont);
+    const QFont clockFont = ClockFont(TWindowMetrics::DesignedClientWidth);
+    for (QLabel* label : {ui.Label1, ui.Label2, ui.Panel1, ui.Panel2})
+        label->setFont(clockFont);
+    for (QToolButton* b : {ui.SpeedButton1, ui.SpeedButton2, ui.SpeedButton3})
+        b->setFont(MinchoFont(15));
+    for (QToolButton* b : {ui.SpeedButton4, ui.SpeedButton5})
+        b->setFont(MinchoFont(13));
+    for (QLabel* panel : {ui.Panel1, ui.Panel2}) {
+        QPalette colours = panel->palette();
+        colours.setColor(QPalette::Window, Qt::black);
+        colours.setColor(QPalette::WindowText, Qt::yellow);
+        panel->setPalette(colours);
+        // A press on a panel is no click on the window.
+        panel->installEventFilter(this);
+    }
+
+    for (int b = SpeedButton1; b <= SpeedButton5; ++b)
+        connect(Button(static_cast<TButtonId>(b)), &QToolButton::clicked, this,
+                [this, b] { SpeedButtonClick(static_cast<TButtonId>(b)); });
+
+    owari = PopupMenu1.addAction(QStringLiteral("終了"));
+    connect(owari, &QAction::triggered, this, &TTimerProject::owariClick);
+
+    Timer1.setSingleShot(true);
+    Timer1.setTimerType(Qt::PreciseTimer);
+    connect(&Timer1, &QTimer::timeout, this, &TTimerProject::Timer1Timer);
+
+    FormCreate();
+
+    if (Services.RunTimer)
+        ScheduleTimer1(Services.Clock.NowMs());
+}
+
+void TTimerProject::FormCreate()
+{
+    // The taskbar button is refused after every show, in showEvent.
+    TClockState& state = Core_.State();
+    state.BaseWidth = TWindowMetrics::BaseWidthOf(TWindowMetrics::DesignedOuterWidth);
+    state.BaseHeight = TWindowMetrics::BaseHeightOf(TWindowMetrics::DesignedOuterHeight);
+    setFixedSize(ClientWidth(), TWindowMetrics::CollapsedHeight(state.BaseHeight));
+    move(TWindowMetrics::DesignedLeft, TWindowMetrics::DesignedTop);
+
+    const bool loaded = RunStore([this] { Store.LoadAtStartup(Settings_, *this); });
+    KeepReachable();
+    if (loaded)
+        ApplyWindowOptions();
+}
+
+int TTimerProject::ClientWidth() const
+{
+    const std::uint8_t base = Core_.State().BaseWidth;
+    return Settings_.FixedPosition && (windowFlags() & Qt::FramelessWindowHint)
+               ? TWindowMetrics::FramelessWidth(base)
+               : TWindowMetrics::FramedWidth(base) - TWindowMetrics::DesignedFrameWidth;
+}
+
+void TTimerProject::ApplyWindowOptions()
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (Settings_.StayOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    if (Settings_.FixedPosition)
+        flags |= Qt::FramelessWindowHint;
+
+    if (flags != windowFlags()) {
+        // Qt hides the window on a change of flags and may make a new native window; this
+        // order keeps the outer top-left corner under every window manager tried.
+        const QPoint corner = pos();
+        const bool shown = isVisible();
+        if (shown) {
+            hide();
+            destroy();
+        }
+        setWindowFlags(flags);
+        move(corner);
+        if (shown)
+            show();
+    }
+    setFixedSize(ClientWidth(), height());
+}
+
+void TTimerProject::KeepReachable()
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return;
+    std::vector<TRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect g = screen->geometry();
+        screens.push_back({g.x(), g.y(), g.width(), g.height()});
+    }
+    const QRect p = primary->geometry();
+    const TRect window{Left(), Top(), TWindowMetrics::DesignedOuterWidth, TWindowMetrics::DesignedOuterHeight};
+    const TRect placed = TWindowMetrics::PlaceOnScreen(window, screens, {p.x(), p.y(), p.width(), p.height()});
+    if (!(placed == window))
+        move(placed.X, placed.Y);
+}
+
+bool TTimerProject::RunStore(const std::function<void()>& operation)
+{
+    QString error;
+    try {
+        operation();
+    } catch (const TStoreError& e) {
+        error = QString::fromStdString(e.what());
+    }
+    for (const std::string& notice : Store.TakeNotices())
+        Services.Messages.ShowWarning(this, QString::fromStdString(notice));
+    if (error.isEmpty())
+        return true;
+    Services.Messages.ShowError(this, error);
+    return false;
+}
+
+void TTimerProject::Timer1Timer()
+{
+    const std::int64_t started = Services.Clock.NowMs();
+    Core_.Timer1Timer();
+    if (Services.RunTimer)
+        ScheduleTimer1(started);
+}
+
+void TTimerProject::ScheduleTimer1(std::int64_t runStartedMs)
+{
+    // Runs are aimed at the fifths of each wall-clock second, so that a new second shows, and
+    // its chime starts, within a few milliseconds of the second itself. A run that outlasted
+    // its period (a waiting sound) is followed at once by one more, never by a queue.
+    constexpr std::int64_t Period = 200;
+    constexpr std::int64_t Margin = 2;
+    const std::int64_t now = Services.Clock.NowMs();
+    const std::int64_t next = (runStartedMs / Period + 1) * Period + Margin;
+    Timer1.start(static_cast<int>(std::clamp<std::int64_t>(next - now, 0, Period + Margin)));
+}
+
+void TTimerProject::SpeedButtonClick(TButtonId button)
+{
+    Core_.Click(button);
+    MirrorButtons();
+}
+
+void TTimerProject::MirrorButtons()
+{
+    for (int b = SpeedButton1; b <= SpeedButton5; ++b)
+        SetButtonDown(static_cast<TButtonId>(b), Core_.Buttons().Down(static_cast<TButtonId>(b)));
+}
+
+QToolButton* TTimerProject::Button(TButtonId button) const
+{
+    QToolButton* const buttons[] = {ui.SpeedButton1, ui.SpeedButton2, ui.SpeedButton3, ui.SpeedButton4,
+                                    ui.SpeedButton5};
+    return buttons[button];
+}
+
+void TTimerProject::SetLabel1Text(const std::string& text)
+{
+    ui.Label1->setText(QString::fromStdString(text));
+    ui.Label1->adjustSize();
+}
+
+void TTimerProject::SetLabel2Text(const std::string& text)
+{
+    // The right edge stays at the client's last pixel column; the label grows to the left.
+    ui.Label2->setText(QString::fromStdString(text));
+    ui.Label2->adjustSize();
+    ui.Label2->move(ClientWidth() - ui.Label2->width(), 0);
+}
+
+void TTimerProject::SetPanel1Text(const std::string& text) { ui.Panel1->setText(QString::fromStdString(text)); }
+
+void TTimerProject::SetPanel2Text(const std::string& text) { ui.Panel2->setText(QString::fromStdString(text)); }
+
+void TTimerProject::SetButtonCaption(TButtonId button, const std::string& caption)
+{
+    Button(button)->setText(QString::fromStdString(caption));
+}
+
+void TTimerProject::SetButtonDown(TButtonId button, bool down)
+{
+    QToolButton* b = Button(button);
+    const QSignalBlocker blocker(b);
+    b->setChecked(down);
+}
+
+void TTimerProject::SetClientHeight(int height) { setFixedSize(ClientWidth(), height); }
+
+void TTimerProject::Collapse() { SetClientHeight(TWindowMetrics::CollapsedHeight(Core_.State().BaseHeight)); }
+
+void TTimerProject::Expand() { SetClientHeight(TWindowMetrics::ExpandedHeight(Core_.State().BaseHeight)); }
+
+void TTimerProject::Hide()
+{
+    HiddenCorner = pos();
+    hide();
+}
+
+void TTimerProject::Reappear()
+{
+    // Some window managers move a window by its caption's height on each show unless told
+    // where it stands.
+    move(HiddenCorner);
+    show();
+    setEnabled(true);
+}
+
+void TTimerProject::MouseDown(Qt::MouseButton button) { Core_.MouseDown(CoreButton(button)); }
+
+void TTimerProject::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    MouseDown(event->button());
+}
+
+void TTimerProject::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The menu opens on the release, as on the platform the clock was designed for.
+    if (event->button() == Qt::RightButton)
+        PopupMenu1.exec(event->globalPosition().toPoint());
+}
+
+bool TTimerProject::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void TTimerProject::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The native window may be new, and some window managers drop the state on unmap.
+    QTimer::singleShot(0, this, [this] {
+        Services.Hints.SkipTaskbar(*this);
+        if (windowFlags() & Qt::FramelessWindowHint)
+            Services.Hints.ForbidMove(*this);
+    });
+}
+
+void TTimerProject::owariClick()
+{
+    // A position that cannot be saved is reported, and the clock ends all the same.
+    RunStore([this] { Store.SaveWindowPosition(*this); });
+    Quitting = true;
+    close();
+}
+
+void TTimerProject::closeEvent(QCloseEvent* event)
+{
+    // Closed by the window manager (Alt+F4, say): end as the menu's quit does.
+    if (!Quitting)
+        RunStore([this] { Store.SaveWindowPosition(*this); });
+    Quitting = true;
+    event->accept();
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QMenu>
+#include <QPoint>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+#include "clock.h"
+#include "clock_core.h"
+#include "clock_settings.h"
+#include "message_box.h"
+#include "registry_backend.h"
+#include "settings_store.h"
+#include "sound_player.h"
+#include "ui_Timer.h"
+#include "window_hints.h"
+
+class QToolButton;
+
+// The main window: the clock as the user sees it. Its handlers forward to the core and the
+// store and mirror what they say into the widgets.
+class TTimerProject : public QWidget, public mirtel::IClockView, public mirtel::IWindowPosition {
+    Q_OBJECT
+
+public:
+    struct TServices {
+        const mirtel::IClock& Clock;
+        mirtel::ISoundPlayer& Sound;
+        mirtel::IRegistryBackend& Registry;
+        IWindowHints& Hints;
+        IMessageBox& Messages;
+        // Tests run the tick by hand.
+        bool RunTimer = true;
+    };
+
+    explicit TTimerProject(const TServices& services, QWidget* parent = nullptr);
+
+    void Timer1Timer();
+    void owariClick();
+
+    const mirtel::TClockSettings& Settings() const { return Settings_; }
+    const mirtel::TClockCore& Core() const { return Core_; }
+    QMenu& PopupMenu() { return PopupMenu1; }
+    int ClientWidth() const;
+
+    void SetLabel1Text(const std::string& text) override;
+    void SetLabel2Text(const std::string& text) override;
+    void SetPanel1Text(const std::string& text) override;
+    void SetPanel2Text(const std::string& text) override;
+    void SetButtonCaption(mirtel::TButtonId button, const std::string& caption) override;
+    void SetButtonDown(mirtel::TButtonId button, bool down) override;
+    void Collapse() override;
+    void Expand() override;
+    bool Visible() const override { return isVisible(); }
+    void Hide() override;
+    void Reappear() override;
+
+    int Top() const override { return pos().y(); }
+    int Left() const override { return pos().x(); }
+    void SetTop(int top) override { move(pos().x(), top); }
+    void SetLeft(int left) override { move(left, pos().y()); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void ApplyWindowOptions();
+    void MouseDown(Qt::MouseButton button);
+    void SpeedButtonClick(mirtel::TButtonId button);
+    void MirrorButtons();
+    void ScheduleTimer1(std::int64_t runStartedMs);
+    void KeepReachable();
+    void SetClientHeight(int height);
+    // Runs a store operation; shows what it had to say and its error. False when it failed.
+    bool RunStore(const std::function<void()>& operation);
+    QToolButton* Button(mirtel::TButtonId button) const;
+
+    TServices Services;
+    Ui::TimerProject ui;
+    mirtel::TClockSettings Settings_;
+    mirtel::TClockCore Core_;
+    mirtel::TSettingsStore Store;
+    QTimer Timer1;
+    QMenu PopupMenu1;
+    QAction* owari = nullptr;
+    QPoint HiddenCorner;
+    bool Quitting = false;
+};

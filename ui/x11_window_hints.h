@@ -1,0 +1,10 @@
+#pragma once
+
+#include "window_hints.h"
+
+// EWMH and Motif hints over xcb. Does nothing on other platforms (offscreen, Wayland proper).
+class TX11WindowHints : public IWindowHints {
+public:
+    void SkipTaskbar(QWidget& window) override;
+    void ForbidMove(QWidget& window) override;
+};
