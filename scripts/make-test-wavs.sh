@@ -29,3 +29,9 @@ cp pcm_s16.wav one_hz.wav
 printf '\x01\x00\x00\x00\x04\x00\x00\x00' | dd of=one_hz.wav bs=1 seek=24 conv=notrunc status=none
 # Float64 is a format SDL does not take.
 sox -q -n -r 8000 -c 1 -b 64 -e floating-point float64.wav synth 0.1 sine 440
+# A hundred bytes that declare two gigabytes of 8 kHz samples: more than ten minutes.
+{
+  printf 'RIFF\x8c\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x40\x1f\x00\x00\x01\x00\x08\x00'
+  printf 'data\xff\xff\xff\x7f'
+  head -c 100 /dev/zero | tr '\0' '\200'
+} > huge_declared.wav

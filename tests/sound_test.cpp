@@ -189,7 +189,7 @@ TEST_F(Sound, BadFilesPlayNothing)
 {
     TSdlSoundPlayer player;
     for (const std::string name : {"", "missing.wav", "text.wav", "empty.wav", "directory.wav",
-                                   "one_hz.wav", "float64.wav"}) {
+                                   "one_hz.wav", "float64.wav", "huge_declared.wav"}) {
         SCOPED_TRACE(name);
         const std::string path = name.empty() ? "" : (Wavs / name).string();
         player.Play(path, TPlayMode::Waiting);
