@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# The real clock under Xvfb with openbox, driven with xdotool and read with xprop and
+# xwininfo. Usage: run-e2e.sh MIRTEL RAW_BURSTS
+set -uo pipefail
+mirtel=$(realpath "$1")
+bursts=$(realpath "$2")
+work=$(mktemp -d)
+pids=()
+passed=0
+failed=0
+
+cleanup() {
+  for p in "${pids[@]}"; do kill -- "-$p" 2>/dev/null || kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+check() { # name, then a command that must succeed
+  local name=$1; shift
+  if "$@"; then
+    echo "ok: $name"; passed=$((passed + 1))
+  else
+    echo "FAILED: $name"; failed=$((failed + 1))
+  fi
+}
+
+wait_for() { # seconds, then a command; polls until it succeeds
+  local limit=$1; shift
+  local end=$((SECONDS + limit))
+  until "$@" 2>/dev/null; do
+    [ $SECONDS -ge $end ] && return 1
+    sleep 0.05
+  done
+}
+
+# Our own X server and window manager.
+exec 3>"$work/display"
+setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+wait_for 10 test -s "$work/display" || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+setsid openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || { echo "openbox did not start"; exit 1; }
+
+# Starts the clock with its own settings folder and sound output. Sets WID and CLOCK.
+start_clock() { # name, then an optional command prefix (faketime ...)
+  local name=$1; shift
+  export XDG_CONFIG_HOME="$work/$name"
+  mkdir -p "$XDG_CONFIG_HOME"
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$name/out.raw" \
+    setsid "$@" "$mirtel" >"$work/$name/log" 2>&1 &
+  CLOCK=$!
+  pids+=($CLOCK)
+  WID=""
+  wait_for 10 find_window
+}
+
+find_window() {
+  WID=$(xdotool search --onlyvisible --name '^時計$' 2>/dev/null | head -n1)
+  [ -n "$WID" ]
+}
+
+# Quits through the right-button menu, so that the clock ends as a user ends it.
+quit_clock() {
+  xdotool mousemove --window "$WID" 100 8 click 3
+  sleep 0.3
+  xdotool key Down Return
+  wait_for 5 sh -c "! kill -0 $CLOCK 2>/dev/null" || kill -- "-$CLOCK" 2>/dev/null
+  wait "$CLOCK" 2>/dev/null
+}
+
+client_size() { xwininfo -id "$WID" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
+
+outer_corner() {
+  local x y l t
+  x=$(xwininfo -id "$WID" | awk '/Absolute upper-left X/{print $4}')
+  y=$(xwininfo -id "$WID" | awk '/Absolute upper-left Y/{print $4}')
+  read -r l _ t _ < <(xprop -id "$WID" _NET_FRAME_EXTENTS | sed -e 's/.*= //' -e 's/,//g')
+  echo "$((x - ${l:-0})),$((y - ${t:-0}))"
+}
+
+frame_extents() { xprop -id "$WID" _NET_FRAME_EXTENTS | sed -e 's/.*= //'; }
+
+# A settings file as the first start writes it, with some values set otherwise.
+write_settings() { # name, then lines such as '"DM1"=dword:00000000'
+  local dir="$work/$1/mirtel"; shift
+  mkdir -p "$dir"
+  {
+    printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Kelo\\MIRTEL]\n'
+    for v in '"Jiho"=dword:00000000' '"Top"=dword:000001e1' '"Left"=dword:000000f3' \
+             '"H1"=dword:00000000' '"M1"=dword:00000000' '"S1"=dword:00000000' \
+             '"H2"=dword:00000000' '"M2"=dword:00000000' '"S2"=dword:00000000' \
+             '"H3"=dword:00000000' '"M3"=dword:00000000' '"S3"=dword:00000000' \
+             '"DM1"=dword:00000003' '"DS1"=dword:00000000' '"DM2"=dword:00000005' \
+             '"DS2"=dword:00000000' '"DM3"=dword:0000000a' '"DS3"=dword:00000000' \
+             '"Hide"=dword:00000005' '"Timer1"=dword:00000000' '"Timer2"=dword:00000000' \
+             '"Timer3"=dword:00000000' '"Option1"=dword:00000000' '"Option2"=dword:00000000' \
+             '"Option3"=dword:00000000' '"Option4"=dword:00000000' '"Option5"=dword:00000000'; do
+      local name=${v%%=*}
+      local override
+      override=$(printf '%s\n' "$@" | grep -F "$name=" || true)
+      echo "${override:-$v}"
+    done
+    printf '%s\n' "$@" | grep '^"Sound' || true
+  } >"$dir/registry.reg"
+}
+
+sox -q -n -r 44100 -c 2 -b 16 "$work/short.wav" synth 0.2 sine 660 vol 0.5
+
+echo "--- first start"
+start_clock first
+check "window appears" test -n "$WID"
+sleep 0.5
+check "outer top-left at 243,481" test "$(outer_corner)" = "243,481"
+check "client 153 x 32" test "$(client_size)" = "153x32"
+check "title 時計" sh -c "xprop -id $WID _NET_WM_NAME | grep -q '\"時計\"'"
+check "no taskbar button" sh -c "xprop -id $WID _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
+reg="$work/first/mirtel/registry.reg"
+check "27 values stored" test "$(grep -c '=' "$reg")" = 27
+check "Top 481 and Left 243 stored" sh -c "grep -q '\"Top\"=dword:000001e1' $reg && grep -q '\"Left\"=dword:000000f3' $reg"
+quit_clock
+check "quit through the menu ends the clock" sh -c "! kill -0 $CLOCK 2>/dev/null"
+
+echo "--- countdown"
+write_settings countdown '"DM1"=dword:00000000' '"DS1"=dword:00000003' "\"Sound8\"=\"$work/short.wav\""
+start_clock countdown
+sleep 0.5
+xdotool mousemove --window "$WID" 12 24 click 1
+clicked=$(date +%s.%N)
+check "panel row shown" wait_for 2 sh -c "test \"\$(xwininfo -id $WID | awk '/Height:/{print \$2}')\" = 57"
+check "sound begins" wait_for 6 test -s "$work/countdown/out.raw"
+began=$(date +%s.%N)
+delay=$(awk -v a="$began" -v b="$clicked" 'BEGIN { printf "%.3f", a - b }')
+echo "countdown sound began ${delay}s after the click"
+check "on the first tick four seconds after the click" awk -v d="$delay" 'BEGIN { exit !(d >= 3.0 && d <= 4.5) }'
+check "window collapses again" wait_for 3 sh -c "test \"\$(xwininfo -id $WID | awk '/Height:/{print \$2}')\" = 32"
+quit_clock
+echo "heard: $("$bursts" "$work/countdown/out.raw")"
+check "the countdown sound was heard once" sh -c "'$bursts' '$work/countdown/out.raw' | grep -q '^bursts=1 '"
+
+echo "--- on top and fixed"
+write_settings options '"Option1"=dword:00000001' '"Option2"=dword:00000001'
+start_clock options
+sleep 0.5
+check "stays on top" sh -c "xprop -id $WID _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
+check "no frame" test "$(frame_extents)" = "0, 0, 0, 0"
+check "client 153 x 32 without frame" test "$(client_size)" = "153x32"
+check "outer top-left kept at 243,481" test "$(outer_corner)" = "243,481"
+check "no taskbar button without frame" sh -c "xprop -id $WID _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
+quit_clock
+
+echo "--- hourly chime"
+write_settings chime '"Jiho"=dword:00000001' "\"Sound1\"=\"$work/short.wav\""
+start_clock chime env FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "$(date +%F) 11:59:58"
+check "chime window appears" test -n "$WID"
+sleep 4
+quit_clock
+echo "heard: $("$bursts" "$work/chime/out.raw")"
+check "the 0.2 s chime was heard once" sh -c "'$bursts' '$work/chime/out.raw' | grep -q '^bursts=1 longest_ms=1[5-9][0-9] \|^bursts=1 longest_ms=20[0-9] '"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
