@@ -43,6 +43,8 @@ export DISPLAY=":$(head -n1 "$work/display")"
 setsid openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
 wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || { echo "openbox did not start"; exit 1; }
+# openbox names itself before it has taken over the screen.
+sleep 0.5
 
 # Starts the clock with its own settings folder and sound output. Sets WID and CLOCK.
 start_clock() { # name, then an optional command prefix (faketime ...)
@@ -54,7 +56,13 @@ start_clock() { # name, then an optional command prefix (faketime ...)
   CLOCK=$!
   pids+=($CLOCK)
   WID=""
-  wait_for 10 find_window
+  if ! wait_for 10 find_window; then
+    echo "FAILED: $name: no window"; failed=$((failed + 1))
+    kill -- "-$CLOCK" 2>/dev/null
+    return 1
+  fi
+  # Let the window manager frame it.
+  sleep 0.5
 }
 
 find_window() {
@@ -110,9 +118,7 @@ write_settings() { # name, then lines such as '"DM1"=dword:00000000'
 sox -q -n -r 44100 -c 2 -b 16 "$work/short.wav" synth 0.2 sine 660 vol 0.5
 
 echo "--- first start"
-start_clock first
-check "window appears" test -n "$WID"
-sleep 0.5
+if start_clock first; then
 check "outer top-left at 243,481" test "$(outer_corner)" = "243,481"
 check "client 153 x 32" test "$(client_size)" = "153x32"
 check "title 時計" sh -c "xprop -id $WID _NET_WM_NAME | grep -q '\"時計\"'"
@@ -122,11 +128,11 @@ check "27 values stored" test "$(grep -c '=' "$reg")" = 27
 check "Top 481 and Left 243 stored" sh -c "grep -q '\"Top\"=dword:000001e1' $reg && grep -q '\"Left\"=dword:000000f3' $reg"
 quit_clock
 check "quit through the menu ends the clock" sh -c "! kill -0 $CLOCK 2>/dev/null"
+fi
 
 echo "--- countdown"
 write_settings countdown '"DM1"=dword:00000000' '"DS1"=dword:00000003' "\"Sound8\"=\"$work/short.wav\""
-start_clock countdown
-sleep 0.5
+if start_clock countdown; then
 xdotool mousemove --window "$WID" 12 24 click 1
 clicked=$(date +%s.%N)
 check "panel row shown" wait_for 2 sh -c "test \"\$(xwininfo -id $WID | awk '/Height:/{print \$2}')\" = 57"
@@ -139,26 +145,27 @@ check "window collapses again" wait_for 3 sh -c "test \"\$(xwininfo -id $WID | a
 quit_clock
 echo "heard: $("$bursts" "$work/countdown/out.raw")"
 check "the countdown sound was heard once" sh -c "'$bursts' '$work/countdown/out.raw' | grep -q '^bursts=1 '"
+fi
 
 echo "--- on top and fixed"
 write_settings options '"Option1"=dword:00000001' '"Option2"=dword:00000001'
-start_clock options
-sleep 0.5
+if start_clock options; then
 check "stays on top" sh -c "xprop -id $WID _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
 check "no frame" test "$(frame_extents)" = "0, 0, 0, 0"
 check "client 153 x 32 without frame" test "$(client_size)" = "153x32"
 check "outer top-left kept at 243,481" test "$(outer_corner)" = "243,481"
 check "no taskbar button without frame" sh -c "xprop -id $WID _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
 quit_clock
+fi
 
 echo "--- hourly chime"
 write_settings chime '"Jiho"=dword:00000001' "\"Sound1\"=\"$work/short.wav\""
-start_clock chime env FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "$(date +%F) 11:59:58"
-check "chime window appears" test -n "$WID"
-sleep 4
+if start_clock chime env FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "$(date +%F) 11:59:58"; then
+sleep 3.5
 quit_clock
 echo "heard: $("$bursts" "$work/chime/out.raw")"
 check "the 0.2 s chime was heard once" sh -c "'$bursts' '$work/chime/out.raw' | grep -q '^bursts=1 longest_ms=1[5-9][0-9] \|^bursts=1 longest_ms=20[0-9] '"
+fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
