@@ -9,9 +9,10 @@ pids=()
 passed=0
 failed=0
 
+source "$(dirname "$0")/../../scripts/x-session.sh"
+
 cleanup() {
-  for p in "${pids[@]}"; do kill -- "-$p" 2>/dev/null || kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
+  end_x_session
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -25,26 +26,7 @@ check() { # name, then a command that must succeed
   fi
 }
 
-wait_for() { # seconds, then a command; polls until it succeeds
-  local limit=$1; shift
-  local end=$((SECONDS + limit))
-  until "$@" 2>/dev/null; do
-    [ $SECONDS -ge $end ] && return 1
-    sleep 0.05
-  done
-}
-
-# Our own X server and window manager.
-exec 3>"$work/display"
-setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for 10 test -s "$work/display" || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-setsid openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || { echo "openbox did not start"; exit 1; }
-# openbox names itself before it has taken over the screen.
-sleep 0.5
+start_x_session || exit 1
 
 # Starts the clock with its own settings folder and sound output. Sets WID and CLOCK.
 start_clock() { # name, then an optional command prefix (faketime ...)
