@@ -222,6 +222,28 @@ TEST_F(Store, FailureMidwayKeepsWhatCameBefore)
     EXPECT_NE(Registry.Int("Left"), 20);
 }
 
+TEST_F(Store, FailureMidwayInTheLoadsKeepsWhatCameBefore)
+{
+    Populate();
+    Registry.Values["Top"] = RecordingRegistry::Dword(15);
+    Registry.Values["H1"] = RecordingRegistry::Dword(6);
+    Registry.Values.erase("H2");
+    TClockSettings live;
+    EXPECT_EQ(ErrorOf([&] { Store_.LoadAtStartup(live, Window); }), "'H2' の取得に失敗しました");
+    EXPECT_EQ(Window.TopValue, 15);
+    EXPECT_EQ(live.Alarms[0].Hour, 6);
+    EXPECT_EQ(live.HideSeconds, 0);  // after the fault: as at program start
+
+    Registry.Values["H2"] = RecordingRegistry::Dword(1);
+    Registry.Values.erase("M1");
+    Registry.Values["Sound2"] = {REG_SZ, "/b.wav"};
+    Dialog.Positions[1] = 42;
+    EXPECT_EQ(ErrorOf([&] { Store_.LoadDialogValues(Dialog); }), "'M1' の取得に失敗しました");
+    EXPECT_EQ(Dialog.Sounds[1], "/b.wav");
+    EXPECT_EQ(Dialog.Positions[0], 6);
+    EXPECT_EQ(Dialog.Positions[1], 42);
+}
+
 TEST_F(Store, FailedFirstRunWriteKeepsDefaultsAndThePlace)
 {
     Registry.Refuse = "H2";

@@ -113,8 +113,7 @@ void TTimerProject::FormCreate()
 int TTimerProject::ClientWidth() const
 {
     const std::uint8_t base = Core_.State().BaseWidth;
-    return Settings_.FixedPosition && (windowFlags() & Qt::FramelessWindowHint)
-               ? TWindowMetrics::FramelessWidth(base)
+    return (windowFlags() & Qt::FramelessWindowHint) ? TWindowMetrics::FramelessWidth(base)
                : TWindowMetrics::FramedWidth(base) - TWindowMetrics::DesignedFrameWidth;
 }
 
