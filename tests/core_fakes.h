@@ -39,9 +39,7 @@ private:
     std::optional<std::string> Old;
 };
 
-// Milliseconds since the epoch of a local wall time in the zone in force.
-inline std::int64_t LocalMs(int year, int month, int day, int hour, int minute, int second,
-                            int ms = 0)
+inline std::tm BrokenDown(int year, int month, int day, int hour, int minute, int second)
 {
     std::tm tm{};
     tm.tm_year = year - 1900;
@@ -51,18 +49,20 @@ inline std::int64_t LocalMs(int year, int month, int day, int hour, int minute, 
     tm.tm_min = minute;
     tm.tm_sec = second;
     tm.tm_isdst = -1;
+    return tm;
+}
+
+// Milliseconds since the epoch of a local wall time in the zone in force.
+inline std::int64_t LocalMs(int year, int month, int day, int hour, int minute, int second,
+                            int ms = 0)
+{
+    std::tm tm = BrokenDown(year, month, day, hour, minute, second);
     return static_cast<std::int64_t>(std::mktime(&tm)) * 1000 + ms;
 }
 
 inline std::int64_t UtcMs(int year, int month, int day, int hour, int minute, int second, int ms = 0)
 {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
+    std::tm tm = BrokenDown(year, month, day, hour, minute, second);
     return static_cast<std::int64_t>(timegm(&tm)) * 1000 + ms;
 }
 
