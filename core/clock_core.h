@@ -47,8 +47,6 @@ public:
     const TSpeedButtons& Buttons() const { return Buttons_; }
     const TCountdownState& CountdownState() const { return Countdown_.State(); }
     const TStopwatchState& StopwatchState() const { return Stopwatch_.State(); }
-    // The window lost its height by other means: pass on the next layout decision again.
-    void ForgetLayout() { View.ForgetLayout(); }
 
 private:
     void CountdownClick();

@@ -5,12 +5,6 @@
 
 namespace mirtel {
 
-std::int32_t SecondsOfDay(const TClockTime& t)
-{
-    return static_cast<std::int32_t>(t.Hour) * 3600 + static_cast<std::int32_t>(t.Min) * 60 +
-           static_cast<std::int32_t>(t.Sec);
-}
-
 TLocalTime DecodeLocal(std::int64_t epochMs)
 {
     const std::int64_t seconds = EpochSecondOf(epochMs);

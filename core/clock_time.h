@@ -14,8 +14,6 @@ struct TClockTime {
     bool operator==(const TClockTime&) const = default;
 };
 
-std::int32_t SecondsOfDay(const TClockTime& t);
-
 // A reading of the clock broken down in the local time zone of the C library (TZ applies).
 struct TLocalTime {
     int Year = 1970;

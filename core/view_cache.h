@@ -26,8 +26,6 @@ public:
     void Reappear() override { View.Reappear(); }
 
     const std::string& Panel2Text() const { return Panel2; }
-    // After the window lost its height by other means, the next decision is passed on again.
-    void ForgetLayout() { Expanded.reset(); }
 
 private:
     IClockView& View;

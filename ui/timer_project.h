@@ -42,7 +42,6 @@ public:
 
     const mirtel::TClockSettings& Settings() const { return Settings_; }
     const mirtel::TClockCore& Core() const { return Core_; }
-    QMenu& PopupMenu() { return PopupMenu1; }
     int ClientWidth() const;
 
     void SetLabel1Text(const std::string& text) override;
