@@ -10,13 +10,13 @@ namespace mirtel {
 TSdlSoundPlayer::TSdlSoundPlayer()
 {
     // The device format; SDL converts to whatever the hardware wants.
-    Spec.freq = 44100;
-    Spec.format = AUDIO_S16SYS;
-    Spec.channels = 2;
+    Format.freq = 44100;
+    Format.format = AUDIO_S16SYS;
+    Format.channels = 2;
     // 512 frames: about 12 ms from a play to its first sample.
-    Spec.samples = 512;
-    Spec.callback = &TSdlSoundPlayer::Feed;
-    Spec.userdata = this;
+    Format.samples = 512;
+    Format.callback = &TSdlSoundPlayer::Feed;
+    Format.userdata = this;
 }
 
 TSdlSoundPlayer::~TSdlSoundPlayer()
@@ -40,10 +40,10 @@ bool TSdlSoundPlayer::OpenDevice()
         AudioInitialised = true;
     }
     SDL_AudioSpec obtained{};
-    Device = SDL_OpenAudioDevice(nullptr, 0, &Spec, &obtained, 0);
+    Device = SDL_OpenAudioDevice(nullptr, 0, &Format, &obtained, 0);
     if (!Device)
         return false;
-    Spec.silence = obtained.silence;
+    Format.silence = obtained.silence;
     SDL_PauseAudioDevice(Device, 0);
     return true;
 }
@@ -61,7 +61,7 @@ void TSdlSoundPlayer::Play(const std::string& path, TPlayMode mode)
     if (!OpenDevice())
         return;
 
-    std::optional<std::vector<std::uint8_t>> pcm = TWavLoader(Spec).LoadFile(path.c_str());
+    std::optional<std::vector<std::uint8_t>> pcm = TWavLoader(Format).LoadFile(path.c_str());
 
     std::unique_lock lock(Mutex);
     if (mode == TPlayMode::Background) {
@@ -73,7 +73,7 @@ void TSdlSoundPlayer::Play(const std::string& path, TPlayMode mode)
         return;
 
     const double seconds = static_cast<double>(pcm->size()) /
-                           (SDL_AUDIO_BITSIZE(Spec.format) / 8 * Spec.channels) / Spec.freq;
+                           (SDL_AUDIO_BITSIZE(Format.format) / 8 * Format.channels) / Format.freq;
     Sound = std::move(*pcm);
     Position = 0;
     SoundPlaying = true;
@@ -104,14 +104,14 @@ void TSdlSoundPlayer::Fill(Uint8* stream, int length)
         handed = std::min(static_cast<std::size_t>(length), Sound.size() - Position);
         std::memcpy(stream, Sound.data() + Position, handed);
         Position += handed;
-        FramesHanded += handed / (SDL_AUDIO_BITSIZE(Spec.format) / 8 * Spec.channels);
+        FramesHanded += handed / (SDL_AUDIO_BITSIZE(Format.format) / 8 * Format.channels);
         if (Position == Sound.size())
             TailLeft = TailBuffers;
     } else if (SoundPlaying && --TailLeft <= 0) {
         SoundPlaying = false;
         Finished.notify_all();
     }
-    std::memset(stream + handed, Spec.silence, static_cast<std::size_t>(length) - handed);
+    std::memset(stream + handed, Format.silence, static_cast<std::size_t>(length) - handed);
 }
 
 }  // namespace mirtel

@@ -29,7 +29,6 @@ public:
     bool Playing() const;
     // Frames handed to the device from sounds since the player was made.
     std::uint64_t FramesPlayed() const { return FramesHanded.load(); }
-    const SDL_AudioSpec& DeviceSpec() const { return Spec; }
 
 private:
     bool OpenDevice();
@@ -40,7 +39,7 @@ private:
     // device still has the last buffer to play out.
     static constexpr int TailBuffers = 2;
 
-    SDL_AudioSpec Spec{};
+    SDL_AudioSpec Format{};
     SDL_AudioDeviceID Device = 0;
     bool AudioInitialised = false;
 

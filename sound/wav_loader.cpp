@@ -78,22 +78,22 @@ std::optional<std::vector<std::uint8_t>> TWavLoader::Load(SDL_RWops* source) con
         SDL_RWclose(source);
         return std::nullopt;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(source, 1, &spec, &data, &length))
+    if (!SDL_LoadWAV_RW(source, 1, &wav, &data, &length))
         return std::nullopt;
 
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    const bool sane = spec.freq >= MinRate && spec.freq <= MaxRate && frameBytes > 0 && length > 0 &&
-                      static_cast<double>(length) / frameBytes / spec.freq <= MaxSeconds;
+    const int frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+    const bool sane = wav.freq >= MinRate && wav.freq <= MaxRate && frameBytes > 0 && length > 0 &&
+                      static_cast<double>(length) / frameBytes / wav.freq <= MaxSeconds;
     if (!sane) {
         SDL_FreeWAV(data);
         return std::nullopt;
     }
 
     SDL_AudioCVT cvt{};
-    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, Device.format,
+    const int built = SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, Device.format,
                                         Device.channels, Device.freq);
     if (built < 0 || static_cast<std::uint64_t>(length) * static_cast<std::uint64_t>(cvt.len_mult) > INT_MAX) {
         SDL_FreeWAV(data);

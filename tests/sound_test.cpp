@@ -157,12 +157,12 @@ TEST_P(SoundFormats, PlayForTheirFullLength)
         GTEST_SKIP() << file << " is not installed";
 
     // The length the file declares, from SDL's own reading of its header.
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    ASSERT_NE(SDL_LoadWAV(file.c_str(), &spec, &data, &length), nullptr) << SDL_GetError();
+    ASSERT_NE(SDL_LoadWAV(file.c_str(), &wav, &data, &length), nullptr) << SDL_GetError();
     SDL_FreeWAV(data);
-    const double seconds = static_cast<double>(length) / (SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels) / spec.freq;
+    const double seconds = static_cast<double>(length) / (SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels) / wav.freq;
 
     std::uint64_t frames = 0;
     {
