@@ -199,10 +199,20 @@ TEST_F(StoreFile, WindowsExportsLoad)
     EXPECT_NE(ReadAll(File()).find("D:\\\\音\\\\時報.wav"), std::string::npos);
 }
 
-TEST_F(StoreFile, UnreadableFileIsMovedAsideNeverOverwritten)
+struct Unreadable {
+    const char* Name;
+    std::string Bytes;
+    const char* Why;  // what the notice must say of it
+};
+
+void PrintTo(const Unreadable& u, std::ostream* os) { *os << u.Name; }
+
+class StoreFileUnreadable : public StoreFile, public ::testing::WithParamInterface<Unreadable> {};
+
+TEST_P(StoreFileUnreadable, IsMovedAsideNeverOverwritten)
 {
     std::filesystem::create_directories(File().parent_path());
-    const std::string garbage = "REGEDIT4\n\n[" + Key + "]\n\"Jiho\"=dword:00000001\n\"Top\"=hex:zz\n";
+    const std::string& garbage = GetParam().Bytes;
     WriteAll(File(), garbage);
 
     TClockSettings live;
@@ -210,7 +220,7 @@ TEST_F(StoreFile, UnreadableFileIsMovedAsideNeverOverwritten)
     const std::vector<std::string> notices = Store.TakeNotices();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_NE(notices[0].find(File().string()), std::string::npos);
-    EXPECT_NE(notices[0].find("5 行目"), std::string::npos);
+    EXPECT_NE(notices[0].find(GetParam().Why), std::string::npos) << notices[0];
 
     std::vector<std::filesystem::path> aside;
     for (const auto& entry : std::filesystem::directory_iterator(File().parent_path()))
@@ -218,11 +228,20 @@ TEST_F(StoreFile, UnreadableFileIsMovedAsideNeverOverwritten)
             aside.push_back(entry.path());
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_NE(notices[0].find(aside[0].string()), std::string::npos);
-    EXPECT_EQ(ReadAll(aside[0]), garbage);
+    EXPECT_TRUE(ReadAll(aside[0]) == garbage);
     // Then on as on a first start.
     EXPECT_EQ(live, FirstRunDefaults);
     EXPECT_NE(ReadAll(File()).find("\"Top\"=dword:000001e1"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StoreFileUnreadable,
+    ::testing::Values(
+        Unreadable{"BadHex", "REGEDIT4\n\n[" + Key + "]\n\"Jiho\"=dword:00000001\n\"Top\"=hex:zz\n", "5 行目"},
+        Unreadable{"NulByte", std::string("REGEDIT4\n\0\n", 11), "NUL"},
+        Unreadable{"HugeLine", "REGEDIT4\n[K]\n\"a\"=\"" + std::string(17 << 20, 'x') + "\"\n", "大きすぎます"},
+        Unreadable{"NoHeader", "[" + Key + "]\n", "REGEDIT4"}),
+    [](const ::testing::TestParamInfo<Unreadable>& info) { return std::string(info.param.Name); });
 
 TEST_F(StoreFile, KeyRemovedWhileRunning)
 {
