@@ -185,13 +185,9 @@ void TRegFileBackend::MoveAside(const std::string& why)
 
 bool TRegFileBackend::KeyExists(const std::string& path)
 {
-    if (!std::filesystem::exists(File.parent_path()))
-        return false;
-    if (!Lock(false))
-        return false;
-    Load();
-    const bool exists = Contents.HasKey(FullPath(path));
-    Unlock();
+    // Opening without create writes nothing, so closing again commits nothing.
+    const bool exists = OpenKey(path, false);
+    CloseKey();
     return exists;
 }
 
@@ -209,13 +205,13 @@ bool TRegFileBackend::OpenKey(const std::string& path, bool create)
     }
     Load();
     OpenPath = FullPath(path);
-    if (Contents.HasKey(OpenPath)) {
+    const bool exists = Contents.HasKey(OpenPath);
+    if (exists || (create && !Blocked)) {
+        // A key known only through its subkeys gets a section of its own; only a new one
+        // needs writing.
         Contents.CreateKey(OpenPath);
         Open = true;
-    } else if (create && !Blocked) {
-        Contents.CreateKey(OpenPath);
-        Open = true;
-        Dirty = true;
+        Dirty = !exists;
     }
     return Open;
 }
