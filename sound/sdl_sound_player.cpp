@@ -72,23 +72,20 @@ void TSdlSoundPlayer::Play(const std::string& path, TPlayMode mode)
     if (!pcm)
         return;
 
-    const double seconds = static_cast<double>(pcm->size()) /
-                           (SDL_AUDIO_BITSIZE(Format.format) / 8 * Format.channels) / Format.freq;
+    const double seconds = static_cast<double>(pcm->size()) / FrameBytes() / Format.freq;
     Sound = std::move(*pcm);
     Position = 0;
     SoundPlaying = true;
-    const std::uint64_t mine = ++Generation;
     if (mode == TPlayMode::Background)
         return;
 
-    // A stalled device must not freeze the clock: wait no longer than the sound and 2 s.
+    // A stalled device must not freeze the clock: wait no longer than the sound and 2 s. Only
+    // this thread starts sounds, so the one playing when the wait ends is still ours.
     const auto limit = std::chrono::milliseconds(static_cast<long long>(seconds * 1000) + 2000);
-    Finished.wait_for(lock, limit, [&] { return !SoundPlaying || Generation != mine; });
-    if (Generation == mine) {
-        SoundPlaying = false;
-        std::vector<std::uint8_t>().swap(Sound);
-        Position = 0;
-    }
+    Finished.wait_for(lock, limit, [&] { return !SoundPlaying; });
+    SoundPlaying = false;
+    std::vector<std::uint8_t>().swap(Sound);
+    Position = 0;
 }
 
 void TSdlSoundPlayer::Feed(void* self, Uint8* stream, int length)
@@ -104,7 +101,7 @@ void TSdlSoundPlayer::Fill(Uint8* stream, int length)
         handed = std::min(static_cast<std::size_t>(length), Sound.size() - Position);
         std::memcpy(stream, Sound.data() + Position, handed);
         Position += handed;
-        FramesHanded += handed / (SDL_AUDIO_BITSIZE(Format.format) / 8 * Format.channels);
+        FramesHanded += handed / FrameBytes();
         if (Position == Sound.size())
             TailLeft = TailBuffers;
     } else if (SoundPlaying && --TailLeft <= 0) {

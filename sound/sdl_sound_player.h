@@ -32,6 +32,7 @@ public:
 
 private:
     bool OpenDevice();
+    std::size_t FrameBytes() const { return SDL_AUDIO_BITSIZE(Format.format) / 8 * Format.channels; }
     static void Feed(void* self, Uint8* stream, int length);
     void Fill(Uint8* stream, int length);
 
@@ -49,7 +50,6 @@ private:
     std::size_t Position = 0;
     bool SoundPlaying = false;
     int TailLeft = 0;
-    std::uint64_t Generation = 0;
     std::atomic<std::uint64_t> FramesHanded{0};
 };
 
