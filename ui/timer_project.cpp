@@ -299,19 +299,12 @@ void TTimerProject::showEvent(QShowEvent* event)
     });
 }
 
-void TTimerProject::owariClick()
-{
-    // A position that cannot be saved is reported, and the clock ends all the same.
-    RunStore([this] { Store.SaveWindowPosition(*this); });
-    Quitting = true;
-    close();
-}
+void TTimerProject::owariClick() { close(); }
 
 void TTimerProject::closeEvent(QCloseEvent* event)
 {
-    // Closed by the window manager (Alt+F4, say): end as the menu's quit does.
-    if (!Quitting)
-        RunStore([this] { Store.SaveWindowPosition(*this); });
-    Quitting = true;
+    // Every way of closing, the menu's "終了" or the window manager's (Alt+F4), saves the
+    // position; one that cannot be saved is reported, and the clock ends all the same.
+    RunStore([this] { Store.SaveWindowPosition(*this); });
     event->accept();
 }

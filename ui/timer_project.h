@@ -90,5 +90,4 @@ private:
     QMenu PopupMenu1;
     QAction* owari = nullptr;
     QPoint HiddenCorner;
-    bool Quitting = false;
 };
