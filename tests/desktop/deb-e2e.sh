@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The .deb from end to end: builds it with CPack, installs it with apt-get, starts the
-# installed /usr/bin/mirtel under Xvfb with openbox, checks its window, its icon and the
-# installed manual, then purges the package and checks that nothing of it is left outside
-# the user's config folder. Installs on this machine, so it runs only as root, and only
+# The .deb from end to end: builds it with CPack, has lintian look at it, installs it with
+# apt-get, starts the installed /usr/bin/mirtel under Xvfb with openbox, checks its window,
+# its icon and the installed manual, then purges the package and checks that nothing of it
+# is left outside the user's config folder. Installs on this machine, so it runs only as root, and only
 # when the package is not installed already. Usage: deb-e2e.sh BUILD_DIR
 set -uo pipefail
 build=$(realpath "$1")
@@ -41,12 +41,16 @@ echo "Depends: $(dpkg-deb -f "$deb" Depends)"
 check "depends on the run-time plugins and fonts" \
   sh -c "dpkg-deb -f '$deb' Depends | grep -q 'qt6-qpa-plugins' && dpkg-deb -f '$deb' Depends | grep -q 'libqt6svg6' \
          && dpkg-deb -f '$deb' Depends | grep -q 'fonts-ipafont-gothic'"
+lintian --tag-display-limit 0 --fail-on error "$deb" >"$work/lintian.log" 2>&1
+status=$?
+sed 's/^/  lintian: /' "$work/lintian.log" | grep -v 'root privileges'
+check "lintian finds no error" test $status -eq 0
 check "depends on the libraries dpkg-shlibdeps found" sh -c "dpkg-deb -f '$deb' Depends | grep -q 'libqt6widgets6'"
 
 installed_by_us=1
 apt install "$deb" || { echo "FAILED: apt-get install"; tail -20 "$work/apt.log"; exit 1; }
 dpkg-query -L mirtel | sort >"$work/files"
-check "installed" dpkg-query -W mirtel
+check "installed" sh -c "dpkg-query -W mirtel >/dev/null"
 
 start_x_session || exit 1
 setsid dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" >"$work/bus.log" 2>&1 &
