@@ -89,8 +89,8 @@ def alarm():
 
 
 def countdown_end():
-    voices = [beep(note_frequency(n), 0.25 * i, 0.16) for i, n in enumerate(("C6", "E6", "G6"))]
-    voices.append(beep(note_frequency("C7"), 0.75, 0.6))
+    voices = [beep(note_frequency(n), 0.25 * i, 0.16) for i, n in enumerate(("C5", "E5", "G5"))]
+    voices.append(beep(note_frequency("C6"), 0.75, 0.6))
     return render(voices, 1.6)
 
 
