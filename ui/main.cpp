@@ -29,6 +29,7 @@ int main(int argc, char* argv[])
     TSessionInstance session;
     if (session.Claim() == TSessionInstance::TOutcome::AlreadyRunning)
         return 0;
+
     // The settings dialog's help button opens this, looked up beside the executable first.
     app.setProperty("helpFile", QStringLiteral("Razeror.hlp"));
 
