@@ -53,7 +53,8 @@ mkdir -p "$XDG_CONFIG_HOME/mirtel"
   done
 } >"$XDG_CONFIG_HOME/mirtel/registry.reg"
 
-setsid "$mirtel" >"$work/first.log" 2>&1 &
+# The first clock is told its display with Qt's own option rather than DISPLAY.
+env -u DISPLAY setsid "$mirtel" -display "$DISPLAY" >"$work/first.log" 2>&1 &
 first=$!
 pids+=($first)
 if ! wait_for 10 windows_shown 1; then
