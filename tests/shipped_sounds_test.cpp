@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -16,24 +17,24 @@ namespace {
 namespace fs = std::filesystem;
 
 struct TShippedSound {
+    const char* Name;
     const char* FileName;
     double Seconds;
 };
 
+void PrintTo(const TShippedSound& sound, std::ostream* out) { *out << sound.Name; }
+
 // What the clock ships, as the generator makes it.
 const TShippedSound ShippedSounds[] = {
-    {"正時の時報.wav", 3.0},
-    {"十五分の時報.wav", 1.5},
-    {"アラーム.wav", 2.4},
-    {"カウントダウン終了.wav", 1.6},
+    {"HourlyChime", "正時の時報.wav", 3.0},
+    {"QuarterChime", "十五分の時報.wav", 1.5},
+    {"Alarm", "アラーム.wav", 2.4},
+    {"CountdownEnd", "カウントダウン終了.wav", 1.6},
 };
 
 constexpr int Rate = 44100;
 
-std::string PrintName(const testing::TestParamInfo<TShippedSound>& info)
-{
-    return "Sound" + std::to_string(info.index);
-}
+std::string PrintName(const testing::TestParamInfo<TShippedSound>& info) { return info.param.Name; }
 
 // Loaded in the sounds' own format, so that the samples are the file's, unconverted.
 std::vector<std::int16_t> LoadSamples(const fs::path& path)
