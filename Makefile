@@ -1,6 +1,7 @@
 # make run: install what is missing, build and start the clock.
 # make test: install what is missing, build and run every test.
-.PHONY: deps build run test bench fuzz clean
+# make package: the .deb, in build/.
+.PHONY: deps build run test package bench fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -14,6 +15,9 @@ run: build
 
 test: build
 	ctest --preset default
+
+package: build
+	cd build && cpack
 
 bench: build
 	bash scripts/run-benchmarks.sh

@@ -8,13 +8,15 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libxcb1-dev
   libsdl2-dev
+  # packaging: icons, the .deb and its checks
+  librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian man-db python3
   # run
-  fonts-ipafont-gothic fonts-ipafont-mincho
+  fonts-ipafont-gothic fonts-ipafont-mincho libqt6svg6
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth openbox x11-utils xdotool x11-apps
-  sox alsa-utils faketime
+  sox alsa-utils faketime dbus
 )
 
 missing=()

@@ -183,6 +183,28 @@ private slots:
         QCOMPARE(rig.Window->pos(), QPoint(243, 481));
     }
 
+    void presentBringsBackAHiddenClockWhereItWas()
+    {
+        Rig rig;
+        rig.Stored({{"Option4", 1}, {"Hide", 10}, {"Top", 300}, {"Left", 400}});
+        rig.Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.Window.get()));
+        rig.TickAt(At(10, 0, 5, 100));
+        QTest::mousePress(rig.Child<QLabel>("Label2"), Qt::LeftButton);
+        QVERIFY(!rig.Window->isVisible());
+
+        rig.Window->Present();
+        QVERIFY(rig.Window->isVisible());
+        QVERIFY(rig.Window->isEnabled());
+        QCOMPARE(rig.Window->pos(), QPoint(400, 300));
+        // The tick that would have brought it back finds it shown and leaves it so.
+        rig.TickAt(At(10, 0, 15, 100));
+        QVERIFY(rig.Window->isVisible());
+        rig.Window->Present();
+        QVERIFY(rig.Window->isVisible());
+        QCOMPARE(rig.Window->pos(), QPoint(400, 300));
+    }
+
     void failingLoadShowsItsMessageAndKeepsTheDesignedFrame()
     {
         Rig rig;

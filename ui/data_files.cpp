@@ -6,7 +6,11 @@
 
 QStringList TDataFiles::DefaultFolders()
 {
-    return {QCoreApplication::applicationDirPath(), QStringLiteral(MIRTEL_DATADIR)};
+    // The data folder relative to the installed executable comes before the configured one,
+    // so that a package built for another prefix than the build tree's finds its files.
+    const QString beside = QCoreApplication::applicationDirPath();
+    return {beside, QDir::cleanPath(beside + QStringLiteral("/" MIRTEL_DATADIR_FROM_BINDIR)),
+            QStringLiteral(MIRTEL_DATADIR)};
 }
 
 QString TDataFiles::Find(const QString& relativePath) const

@@ -1,14 +1,20 @@
 #include <QApplication>
+#include <QIcon>
 
+#include "command_line.h"
 #include "message_box.h"
 #include "reg_file_backend.h"
 #include "sdl_sound_player.h"
+#include "session_instance.h"
 #include "system_clock.h"
 #include "timer_project.h"
 #include "x11_window_hints.h"
 
 int main(int argc, char* argv[])
 {
+    if (const auto exitCode = TCommandLine::Answer(argc, argv))
+        return *exitCode;
+
     // Only X11 lets a program place its window and keep it on top; a Wayland desktop runs
     // the clock on XWayland unless the user chose otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -16,6 +22,14 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("MIRTEL"));
+    QApplication::setApplicationVersion(QStringLiteral(MIRTEL_VERSION));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(TSessionInstance::ServiceName));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/mirtel.svg")));
+
+    TSessionInstance session;
+    if (session.Claim() == TSessionInstance::TOutcome::AlreadyRunning)
+        return 0;
+
     // The settings dialog's help button opens this, looked up beside the executable first.
     app.setProperty("helpFile", QStringLiteral("Razeror.hlp"));
 
@@ -26,6 +40,7 @@ int main(int argc, char* argv[])
     TMessageBox messages;
 
     TTimerProject TimerProject({clock, sound, registry, hints, messages});
+    session.OnActivate = [&TimerProject] { TimerProject.Present(); };
     // The settings dialog is made here, after the main window has created the settings key.
 
     TimerProject.show();

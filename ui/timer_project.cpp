@@ -1,5 +1,6 @@
 #include "timer_project.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -263,6 +264,19 @@ void TTimerProject::Reappear()
     move(HiddenCorner);
     show();
     setEnabled(true);
+}
+
+void TTimerProject::Present()
+{
+    if (!isVisible())
+        Reappear();
+    raise();
+    activateWindow();
+    // An open settings dialog or message keeps the input; bring it along.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 void TTimerProject::MouseDown(Qt::MouseButton button) { Core_.MouseDown(CoreButton(button)); }

@@ -39,6 +39,9 @@ public:
 
     void Timer1Timer();
     void owariClick();
+    // Brings the clock to the front for a second start in the same session, back from
+    // click-to-hide if it was hidden.
+    void Present();
 
     const mirtel::TClockSettings& Settings() const { return Settings_; }
     const mirtel::TClockCore& Core() const { return Core_; }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+
+// One clock per desktop session: the first clock owns a well-known name on the session bus
+// and answers org.freedesktop.Application; a later start asks it to show itself and ends.
+class TSessionInstance : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
+
+public:
+    enum class TOutcome { First, AlreadyRunning, NoBus };
+
+    static constexpr const char* ServiceName = "io.github.mirtel.Mirtel";
+    static constexpr const char* ObjectPath = "/io/github/mirtel/Mirtel";
+
+    // Without a session bus the clock starts as it would alone; nothing waits for a bus.
+    TOutcome Claim();
+
+    // What the running clock does when asked to show itself.
+    std::function<void()> OnActivate;
+
+public slots:
+    Q_SCRIPTABLE void Activate(const QVariantMap& platformData);
+    Q_SCRIPTABLE void Open(const QStringList& uris, const QVariantMap& platformData);
+    Q_SCRIPTABLE void ActivateAction(const QString& actionName, const QVariantList& parameter,
+                                     const QVariantMap& platformData);
+};
