@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "dbus_power_requests.h"
 #include "message_box.h"
 #include "reg_file_backend.h"
 #include "sdl_sound_player.h"
@@ -24,8 +25,9 @@ int main(int argc, char* argv[])
     mirtel::TRegFileBackend registry(mirtel::TRegFileBackend::DefaultFile());
     TX11WindowHints hints;
     TMessageBox messages;
+    mirtel::TDBusPowerRequests power;
 
-    TTimerProject TimerProject({clock, sound, registry, hints, messages});
+    TTimerProject TimerProject({clock, sound, registry, hints, messages, power});
     // The settings dialog is made here, after the main window has created the settings key.
 
     TimerProject.show();
