@@ -177,7 +177,10 @@ private slots:
         QVERIFY(bus.registerVirtualObject(path, &recorder));
         QVERIFY(bus.registerService(service));
 
+        QElapsedTimer elapsed;
+        elapsed.start();
         TDBusPowerRequests().Request(request);
+        qInfo("sent in %lld us", static_cast<long long>(elapsed.nsecsElapsed() / 1000));
         QTRY_COMPARE(recorder.Messages.size(), 1);
         const QDBusMessage& m = recorder.Messages[0];
         QCOMPARE(m.interface(), interface);
