@@ -16,7 +16,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth openbox x11-utils xdotool x11-apps
-  sox alsa-utils faketime dbus
+  sox alsa-utils faketime
+  dbus dbus-daemon dbus-bin python3-dbusmock
 )
 
 missing=()

@@ -3,67 +3,16 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "core_fakes.h"
-#include "store_fakes.h"
-#include "timer_project.h"
+#include "box_answerer.h"
 #include "window_metrics.h"
+#include "window_rig.h"
 
 using namespace mirtel;
 using namespace mirtel::test;
 
-namespace {
+Q_DECLARE_METATYPE(TExitRequest)
+Q_DECLARE_METATYPE(TAnswer)
 
-class FakeHints : public IWindowHints {
-public:
-    void SkipTaskbar(QWidget&) override { ++SkipTaskbarCalls; }
-    void ForbidMove(QWidget&) override { ++ForbidMoveCalls; }
-    int SkipTaskbarCalls = 0;
-    int ForbidMoveCalls = 0;
-};
-
-class FakeMessages : public IMessageBox {
-public:
-    void ShowError(QWidget*, const QString& text) override { Errors << text; }
-    void ShowWarning(QWidget*, const QString& text) override { Warnings << text; }
-    QStringList Errors;
-    QStringList Warnings;
-};
-
-// One clock on the offscreen platform, with every service faked and the tick run by hand.
-struct Rig {
-    Rig() { Build(); }
-    void Build() { Window = std::make_unique<TTimerProject>(TTimerProject::TServices{Clock, Sound, Registry, Hints, Messages, false}); }
-
-    // A key as a first start leaves it, with some values changed before the clock starts.
-    void Stored(std::initializer_list<std::pair<const char*, std::int32_t>> values)
-    {
-        Window.reset();
-        for (const auto& [name, value] : values)
-            Registry.Values[name] = RecordingRegistry::Dword(value);
-        Build();
-    }
-
-    void TickAt(std::int64_t ms)
-    {
-        Clock.Now = ms;
-        Window->Timer1Timer();
-    }
-
-    template <typename T>
-    T* Child(const char* name) const { return Window->findChild<T*>(QString::fromLatin1(name)); }
-
-    TzGuard Tz{"Asia/Tokyo"};
-    FakeClock Clock;
-    FakeSound Sound{Clock};
-    RecordingRegistry Registry;
-    FakeHints Hints;
-    FakeMessages Messages;
-    std::unique_ptr<TTimerProject> Window;
-};
-
-std::int64_t At(int h, int m, int s, int ms = 0) { return LocalMs(2026, 5, 1, h, m, s, ms); }
-
-}  // namespace
 
 class TimerProjectTest : public QObject {
     Q_OBJECT
@@ -240,6 +189,115 @@ private slots:
 
         rig.Stored({{"Top", -10}, {"Left", screen.right() - 20}});  // partly shown: kept
         QCOMPARE(rig.Window->pos(), QPoint(screen.right() - 20, -10));
+    }
+
+    void menuHoldsTheWindowsCommandsBeforeQuit()
+    {
+        Rig rig;
+        auto* windows = rig.Window->findChild<QMenu*>(QStringLiteral("windows"));
+        QVERIFY(windows);
+        auto* popup = qobject_cast<QMenu*>(windows->parent());
+        QVERIFY(popup);
+        const QList<QAction*> top = popup->actions();
+        QVERIFY(top.size() >= 2);
+        QCOMPARE(top[top.size() - 2]->text(), QStringLiteral("Windows"));
+        QCOMPARE(top[top.size() - 2]->menu(), windows);
+        QCOMPARE(top.last()->text(), QStringLiteral("終了"));
+        QStringList items;
+        for (QAction* a : windows->actions())
+            items << a->text();
+        QCOMPARE(items, (QStringList{QStringLiteral("終了"), QStringLiteral("再起動"), QStringLiteral("ログオフ")}));
+        for (QAction* a : top + windows->actions()) {
+            QVERIFY2(!a->isSeparator() && !a->isCheckable() && a->shortcut().isEmpty(), qPrintable(a->text()));
+        }
+    }
+
+    void exitCommands_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<TExitRequest>("request");
+        QTest::addColumn<bool>("noConfirmation");
+        QTest::addColumn<TAnswer>("answer");
+        QTest::addColumn<bool>("sent");
+
+        const QString shutDown = QStringLiteral("終了しますか？");
+        const QString restart = QStringLiteral("再起動しますか？");
+        const QString logOff = QStringLiteral("ログオフしますか？");
+        using R = TExitRequest;
+        QTest::newRow("shut down, yes") << "syuryou" << shutDown << R::PowerOff << false << TAnswer::YesButton << true;
+        QTest::newRow("restart, Enter") << "reset" << restart << R::Reboot << false << TAnswer::Enter << true;
+        QTest::newRow("log off, yes") << "logoff" << logOff << R::LogOff << false << TAnswer::YesButton << true;
+        QTest::newRow("log off, no") << "logoff" << logOff << R::LogOff << false << TAnswer::NoButton << false;
+        QTest::newRow("log off, Escape") << "logoff" << logOff << R::LogOff << false << TAnswer::Escape << false;
+        QTest::newRow("log off, close box") << "logoff" << logOff << R::LogOff << false << TAnswer::CloseBox << false;
+        QTest::newRow("shut down, no") << "syuryou" << shutDown << R::PowerOff << false << TAnswer::NoButton << false;
+        QTest::newRow("restart, close box") << "reset" << restart << R::Reboot << false << TAnswer::CloseBox << false;
+        QTest::newRow("shut down, unasked") << "syuryou" << shutDown << R::PowerOff << true << TAnswer::Escape << true;
+        QTest::newRow("restart, unasked") << "reset" << restart << R::Reboot << true << TAnswer::Escape << true;
+        QTest::newRow("log off, unasked") << "logoff" << logOff << R::LogOff << true << TAnswer::Escape << true;
+    }
+
+    void exitCommands()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, question);
+        QFETCH(TExitRequest, request);
+        QFETCH(bool, noConfirmation);
+        QFETCH(TAnswer, answer);
+        QFETCH(bool, sent);
+
+        Rig rig;
+        rig.Stored({{"Option3", noConfirmation ? 1 : 0}, {"Top", 300}, {"Left", 200}});
+        rig.Window->show();
+        rig.Window->move(400, 500);
+        const std::size_t storeCalls = rig.Registry.Calls.size();
+        auto* action = rig.Window->findChild<QAction*>(item);
+        QVERIFY(action);
+
+        BoxAnswerer answerer(answer);
+        action->trigger();
+
+        QCOMPARE(rig.Power.Requests, sent ? std::vector<TExitRequest>{request} : std::vector<TExitRequest>{});
+        QCOMPARE(rig.Registry.Calls.size(), storeCalls);  // nothing saved, nothing read
+        QCOMPARE(rig.Registry.Int("Top"), 300);
+        QVERIFY(rig.Messages.Errors.isEmpty());
+        QVERIFY(rig.Window->isVisible());
+        if (noConfirmation) {
+            QCOMPARE(answerer.Boxes, 0);
+            return;
+        }
+        QCOMPARE(answerer.Boxes, 1);
+        const BoxAnswerer::TSeen& box = answerer.First;
+        QCOMPARE(box.Title, QStringLiteral("確認"));
+        QCOMPARE(box.Text, question);
+        QCOMPARE(box.Icon, QMessageBox::Question);
+        QCOMPARE(box.Buttons, (QStringList{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")}));
+        QCOMPARE(box.Roles, (QList<QMessageBox::ButtonRole>{QMessageBox::YesRole, QMessageBox::NoRole}));
+        QCOMPARE(box.Default, QStringLiteral("はい(&Y)"));
+        QCOMPARE(box.Escape, QStringLiteral("いいえ(&N)"));
+        QVERIFY(box.Modal);
+        QVERIFY2((box.Geometry.center() - box.Screen.center()).manhattanLength() <= 1,
+                 qPrintable(QStringLiteral("box %1,%2 %3x%4 on %5x%6").arg(box.Geometry.x()).arg(box.Geometry.y()).arg(box.Geometry.width()).arg(box.Geometry.height()).arg(box.Screen.width()).arg(box.Screen.height())));
+    }
+
+    void tickGoesOnWhileTheBoxIsOpen()
+    {
+        RecordingPower power;
+        Rig rig(power, true);
+        rig.Clock.Now = At(10, 0, 5, 100);
+        auto* time = rig.Child<QLabel>("Label2");
+        QStringList shown;
+        BoxAnswerer answerer(TAnswer::NoButton, [&](QMessageBox&) {
+            QTRY_COMPARE(time->text(), QStringLiteral("10:00:05"));
+            rig.Clock.Now = At(10, 0, 6, 100);
+            QTRY_COMPARE(time->text(), QStringLiteral("10:00:06"));
+            shown << time->text();
+        });
+        rig.Window->resetClick();
+        QCOMPARE(answerer.Boxes, 1);
+        QCOMPARE(shown, QStringList{QStringLiteral("10:00:06")});
+        QVERIFY(power.Requests.empty());
     }
 
     void quitSavesThePositionAndEndsEvenWhenTheSaveFails()

@@ -2,6 +2,7 @@
 #include <QIcon>
 
 #include "command_line.h"
+#include "dbus_power_requests.h"
 #include "message_box.h"
 #include "reg_file_backend.h"
 #include "sdl_sound_player.h"
@@ -38,8 +39,9 @@ int main(int argc, char* argv[])
     mirtel::TRegFileBackend registry(mirtel::TRegFileBackend::DefaultFile());
     TX11WindowHints hints;
     TMessageBox messages;
+    mirtel::TDBusPowerRequests power;
 
-    TTimerProject TimerProject({clock, sound, registry, hints, messages});
+    TTimerProject TimerProject({clock, sound, registry, hints, messages, power});
     session.OnActivate = [&TimerProject] { TimerProject.Present(); };
     // The settings dialog is made here, after the main window has created the settings key.
 

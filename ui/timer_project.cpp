@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 
+#include "confirmation_box.h"
 #include "registry.h"
 #include "window_metrics.h"
 
@@ -82,6 +83,18 @@ TTimerProject::TTimerProject(const TServices& services, QWidget* parent)
     for (int b = SpeedButton1; b <= SpeedButton5; ++b)
         connect(Button(static_cast<TButtonId>(b)), &QToolButton::clicked, this,
                 [this, b] { SpeedButtonClick(static_cast<TButtonId>(b)); });
+
+    windows = PopupMenu1.addMenu(QStringLiteral("Windows"));
+    windows->setObjectName(QStringLiteral("windows"));
+    syuryou = windows->addAction(QStringLiteral("終了"));
+    syuryou->setObjectName(QStringLiteral("syuryou"));
+    connect(syuryou, &QAction::triggered, this, &TTimerProject::syuryouClick);
+    reset = windows->addAction(QStringLiteral("再起動"));
+    reset->setObjectName(QStringLiteral("reset"));
+    connect(reset, &QAction::triggered, this, &TTimerProject::resetClick);
+    logoff = windows->addAction(QStringLiteral("ログオフ"));
+    logoff->setObjectName(QStringLiteral("logoff"));
+    connect(logoff, &QAction::triggered, this, &TTimerProject::logoffClick);
 
     owari = PopupMenu1.addAction(QStringLiteral("終了"));
     connect(owari, &QAction::triggered, this, &TTimerProject::owariClick);
@@ -311,6 +324,20 @@ void TTimerProject::showEvent(QShowEvent* event)
         if (windowFlags() & Qt::FramelessWindowHint)
             Services.Hints.ForbidMove(*this);
     });
+}
+
+void TTimerProject::syuryouClick() { ExitWindows(TExitRequest::PowerOff, QStringLiteral("終了しますか？")); }
+
+void TTimerProject::resetClick() { ExitWindows(TExitRequest::Reboot, QStringLiteral("再起動しますか？")); }
+
+void TTimerProject::logoffClick() { ExitWindows(TExitRequest::LogOff, QStringLiteral("ログオフしますか？")); }
+
+void TTimerProject::ExitWindows(TExitRequest request, const QString& question)
+{
+    // Nothing is saved: the position stays as the last quit or "保存終了" left it.
+    if (!Settings_.NoExitConfirmation && !TConfirmationBox::Ask(this, question))
+        return;
+    Services.Power.Request(request);
 }
 
 void TTimerProject::owariClick() { close(); }

@@ -11,6 +11,7 @@
 #include "clock_core.h"
 #include "clock_settings.h"
 #include "message_box.h"
+#include "power_requests.h"
 #include "registry_backend.h"
 #include "settings_store.h"
 #include "sound_player.h"
@@ -31,6 +32,7 @@ public:
         mirtel::IRegistryBackend& Registry;
         IWindowHints& Hints;
         IMessageBox& Messages;
+        mirtel::IPowerRequests& Power;
         // Tests run the tick by hand.
         bool RunTimer = true;
     };
@@ -38,6 +40,9 @@ public:
     explicit TTimerProject(const TServices& services, QWidget* parent = nullptr);
 
     void Timer1Timer();
+    void syuryouClick();
+    void resetClick();
+    void logoffClick();
     void owariClick();
     // Brings the clock to the front for a second start in the same session, back from
     // click-to-hide if it was hidden.
@@ -77,6 +82,7 @@ private:
     void MouseDown(Qt::MouseButton button);
     void SpeedButtonClick(mirtel::TButtonId button);
     void MirrorButtons();
+    void ExitWindows(mirtel::TExitRequest request, const QString& question);
     void ScheduleTimer1(std::int64_t runStartedMs);
     void KeepReachable();
     void SetClientHeight(int height);
@@ -91,6 +97,10 @@ private:
     mirtel::TSettingsStore Store;
     QTimer Timer1;
     QMenu PopupMenu1;
+    QMenu* windows = nullptr;
+    QAction* syuryou = nullptr;
+    QAction* reset = nullptr;
+    QAction* logoff = nullptr;
     QAction* owari = nullptr;
     QPoint HiddenCorner;
 };
