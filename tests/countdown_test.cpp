@@ -165,6 +165,8 @@ struct StepCase {
     std::int64_t StepMs;
 };
 
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.Name; }
+
 class CountdownAcrossSteps : public CoreFixture, public ::testing::WithParamInterface<StepCase> {};
 
 // The wall clock set forward or back ten seconds after the click, or the machine asleep:

@@ -128,18 +128,21 @@ TEST_F(Sound, WaitingPlayReturnsAtOnceAndReportsTheEnd)
     EXPECT_EQ(Trimmed(Played()), tone);
 }
 
-struct YieldCase {
+struct ModeCase {
     const char* Name;
     TPlayMode Second;
 };
 
-class SoundOfTheClockIsNeverCut : public Sound, public ::testing::WithParamInterface<YieldCase> {};
+// By name: the raw bytes would include the padding after the mode.
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.Name; }
+
+class SoundOfTheClockIsNeverCut : public Sound, public ::testing::WithParamInterface<ModeCase> {};
 
 // Neither another of the clock's sounds nor a sound to try out cuts a chime: the output holds
 // the chime alone.
 TEST_P(SoundOfTheClockIsNeverCut, ByAPlayOfEitherMode)
 {
-    const Samples chime = Pattern(0.5, +1);
+    const Samples chime = Pattern(2.0, +1);
     WriteWav(Dir.Path / "chime.wav", chime);
     WriteWav(Dir.Path / "other.wav", Pattern(0.2, -1));
     {
@@ -155,16 +158,11 @@ TEST_P(SoundOfTheClockIsNeverCut, ByAPlayOfEitherMode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SoundOfTheClockIsNeverCut,
-                         ::testing::Values(YieldCase{"Waiting", TPlayMode::Waiting},
-                                           YieldCase{"Background", TPlayMode::Background}),
+                         ::testing::Values(ModeCase{"Waiting", TPlayMode::Waiting},
+                                           ModeCase{"Background", TPlayMode::Background}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-struct CutCase {
-    const char* Name;
-    TPlayMode Second;
-};
-
-class BackgroundSoundGivesWay : public Sound, public ::testing::WithParamInterface<CutCase> {};
+class BackgroundSoundGivesWay : public Sound, public ::testing::WithParamInterface<ModeCase> {};
 
 // A sound to try out, up to ten minutes long, is cut by the next one and by a chime, alarm or
 // countdown end of the clock: the output holds its start, then the whole second sound.
@@ -188,8 +186,8 @@ TEST_P(BackgroundSoundGivesWay, ToAPlayOfEitherMode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BackgroundSoundGivesWay,
-                         ::testing::Values(CutCase{"Waiting", TPlayMode::Waiting},
-                                           CutCase{"Background", TPlayMode::Background}),
+                         ::testing::Values(ModeCase{"Waiting", TPlayMode::Waiting},
+                                           ModeCase{"Background", TPlayMode::Background}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(Sound, UnplayableClockSoundLeavesTheBackgroundSoundAlone)

@@ -156,6 +156,8 @@ struct BackCase {
     std::size_t Heard;
 };
 
+void PrintTo(const BackCase& c, std::ostream* os) { *os << c.BackMs << " ms back"; }
+
 class StepBack : public CoreFixture, public ::testing::WithParamInterface<BackCase> {};
 
 // A clock set back just after the hour: by up to a minute, the chime is not heard again.
@@ -187,6 +189,45 @@ TEST_F(Tick, ChimesKeptWaitingAreHeardAtMostAMinuteLate)
     EXPECT_EQ(Sound.Paths(), (std::vector<std::string>{"t1", "t2"}));
     EXPECT_EQ(Sound.Plays[1].AtMs, LocalMs(2026, 5, 1, 12, 9, 30, 100));
 }
+
+struct TestSoundCase {
+    const char* Name;
+    TClockTime DueAt;  // the due sound comes on the first run of this second
+    const char* Path;
+};
+
+void PrintTo(const TestSoundCase& c, std::ostream* os) { *os << c.Name; }
+
+class TestSoundGivesWay : public CoreFixture, public ::testing::WithParamInterface<TestSoundCase> {};
+
+// A sound being tried out, ten minutes long, is cut by the chime, the alarm or the countdown's
+// end that falls due while it plays; it could never cut them in turn.
+TEST_P(TestSoundGivesWay, ToTheClocksOwnSound)
+{
+    Settings.ChimeMode = cmHourly;
+    Settings.Alarms[1] = {12, 30, 0, true};
+    Settings.Countdowns[2] = {0, 30};
+    Settings.Sounds = {"00", "15", "30", "45", "t1", "t2", "t3", "cd"};
+    Sound.LengthMs["test.wav"] = 10 * 60 * 1000;
+    const TClockTime& due = GetParam().DueAt;
+    const std::int64_t at = LocalMs(2026, 5, 1, due.Hour, due.Min, due.Sec);
+    if (GetParam().Path == std::string("cd"))
+        ClickAt(at - 30500, SpeedButton3);
+    Clock.Now = at - 20000;
+    Sound.Play("test.wav", TPlayMode::Background);
+    RunTicks(at - 19900, at + 1000);
+    ASSERT_EQ(Sound.Paths(), (std::vector<std::string>{"test.wav", GetParam().Path}));
+    EXPECT_EQ(Sound.Plays[1].AtMs, at + 100);
+    EXPECT_EQ(Sound.Cut, 1);
+    Sound.Play("test2.wav", TPlayMode::Background);
+    EXPECT_EQ(Sound.Refused, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TestSoundGivesWay,
+                         ::testing::Values(TestSoundCase{"Chime", {13, 0, 0, 0}, "00"},
+                                           TestSoundCase{"Alarm", {12, 30, 0, 0}, "t2"},
+                                           TestSoundCase{"CountdownEnd", {10, 20, 20, 0}, "cd"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 struct AlarmCase {
     TDailyAlarm Alarm;
