@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real clock follows a change of the system's time zone within a second. In a private
 # mount namespace a file of our own stands over /etc/localtime; the clock starts on UTC at
-# 02:29:54 (faked) with the hourly chime on, and at 02:29:59.3 the file becomes Kolkata's
+# 02:29:48 (faked) with the hourly chime on, and at 02:29:59.3 the file becomes Kolkata's
 # zone (UTC+5:30), so that 02:30:00 UTC reads 08:00:00: the chime sounds only if the clock
 # took the new zone within 0.7 s. Usage: zone-change.sh MIRTEL RAW_BURSTS
 set -uo pipefail
@@ -44,7 +44,7 @@ cp /usr/share/zoneinfo/UTC "$work/localtime"
 touch -d '2020-01-01' "$work/localtime"
 
 # Faked as an offset from the real time, so that this script knows the clock's time too.
-start=$(date -u -d '2026-01-01 02:29:54' +%s)
+start=$(date -u -d '2026-01-01 02:29:48' +%s)
 offset=$((start - $(date +%s)))
 real_at() { # the real epoch time at which the clock reads 2026-01-01 HH:MM:SS[.fff] UTC
   awk -v t="$(date -u -d "2026-01-01 $1" +%s.%N)" -v o="$offset" 'BEGIN { printf "%.3f", t - o }'
@@ -66,7 +66,11 @@ sleep_until() { # a real epoch time, with a fraction
   sleep "$left"
 }
 
-sleep_until "$(real_at 02:29:59.3)"
+change_at=$(real_at 02:29:59.3)
+if awk -v t="$change_at" -v n="$(date +%s.%N)" 'BEGIN { exit !(n > t - 0.5) }'; then
+  echo "FAILED: the clock took more than ten seconds to show its window"; exit 1
+fi
+sleep_until "$change_at"
 # In place, so that the file under the mount keeps its inode.
 cat /usr/share/zoneinfo/Asia/Kolkata >"$work/localtime"
 changed=$(date +%s.%N)
