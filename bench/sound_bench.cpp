@@ -44,6 +44,8 @@ void BM_FirstSampleLatency(benchmark::State& state)
     const std::string path = ToneFile().string();
     TSdlSoundPlayer player;
     player.Play(path, TPlayMode::Waiting);
+    while (player.Audible())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     double worst = 0;
     for (auto _ : state) {
         const std::uint64_t before = player.FramesPlayed();
@@ -55,7 +57,7 @@ void BM_FirstSampleLatency(benchmark::State& state)
         state.SetIterationTime(ms / 1000);
         worst = std::max(worst, ms);
         state.PauseTiming();
-        while (player.Playing())
+        while (player.Audible())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         // Start the next play at a random point of the device's period.
         std::this_thread::sleep_for(std::chrono::microseconds(1000 + (rand() % 12000)));

@@ -10,11 +10,13 @@ namespace {
 
 struct SteppedClock : IClock {
     std::int64_t NowMs() const override { return Now; }
+    std::int64_t BootMs() const override { return Now - 1779990000000; }
     std::int64_t Now = 1780000000000;
 };
 
 struct NoSound : ISoundPlayer {
     void Play(const std::string&, TPlayMode) override {}
+    bool Playing() const override { return false; }
 };
 
 struct NullView : IClockView {

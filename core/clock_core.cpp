@@ -10,34 +10,18 @@ TClockCore::TClockCore(const IClock& clock, ISoundPlayer& sound, IClockView& vie
 
 void TClockCore::Timer1Timer()
 {
+    SoundHeardAtRunStart = Sound.Playing();
     View.SetLabel1Text(DateText(Local.Decode(Clock.NowMs()), Settings.FourDigitYear));
     View.SetLabel2Text(TimeText(Local.Decode(Clock.NowMs())));
 
     const std::int64_t sampled = Clock.NowMs();
     ClockState.LastSampled = sampled;
+    ClockState.BootSampled = Clock.BootMs();
     ClockState.TickTime = Local.Decode(sampled).Time;
     const std::int64_t now = EpochSecondOf(sampled);
 
-    // Every second since the last one tested is tested once, in order: a second that passed
-    // during a waiting sound is not lost, and a second seen by several runs sounds once.
-    std::int64_t first = now;
-    if (ClockState.LastTestedSecond) {
-        const std::int64_t gap = now - *ClockState.LastTestedSecond;
-        if (gap == 0)
-            first = now + 1;
-        else if (gap > 0 && gap <= MaxCatchUpSeconds)
-            first = *ClockState.LastTestedSecond + 1;
-    }
-    ClockState.LastTestedSecond = now;
-
-    // Seconds of the minute seen by this run, for the reappear check: the current one always,
-    // since reappearing is no event that could sound twice.
-    std::uint64_t secondsSeen = std::uint64_t{1} << ClockState.TickTime.Sec;
-    for (std::int64_t s = first; s <= now; ++s) {
-        const TClockTime t = s == now ? ClockState.TickTime : Local.Decode(s * 1000).Time;
-        secondsSeen |= std::uint64_t{1} << t.Sec;
-        PlayDue(t);
-    }
+    const std::uint64_t secondsSeen = AdvanceTo(now);
+    PlayDue(now, SoundHeardAtRunStart);
 
     if (Buttons_.CountdownDown() < 0)
         View.SetPanel1Text("");
@@ -58,23 +42,61 @@ void TClockCore::Timer1Timer()
         View.Reappear();
 }
 
-void TClockCore::PlayDue(const TClockTime& t)
+std::uint64_t TClockCore::AdvanceTo(std::int64_t now)
 {
-    if (t.Sec == 0) {
-        const std::uint8_t mode = Settings.ChimeMode;
-        if (t.Min == 0 && mode >= cmHourly)
-            Sound.Play(Settings.Sounds[ssChime00], TPlayMode::Waiting);
-        if (t.Min == 15 && mode == cmQuarterHourly)
-            Sound.Play(Settings.Sounds[ssChime15], TPlayMode::Waiting);
-        if (t.Min == 30 && mode >= cmHalfHourly)
-            Sound.Play(Settings.Sounds[ssChime30], TPlayMode::Waiting);
-        if (t.Min == 45 && mode == cmQuarterHourly)
-            Sound.Play(Settings.Sounds[ssChime45], TPlayMode::Waiting);
+    // The reappear check counts every second passed since the last run, since reappearing is
+    // no event that could happen twice.
+    std::uint64_t seen = std::uint64_t{1} << ClockState.TickTime.Sec;
+    std::optional<std::int64_t>& latest = ClockState.LastTestedSecond;
+    if (!latest || now > *latest + MaxCatchUpSeconds || now < *latest - MaxCatchUpSeconds) {
+        latest = now;
+        ClockState.Due = {now, 0};
+        return seen;
     }
-    for (int i = 0; i < 3; ++i) {
-        const TDailyAlarm& alarm = Settings.Alarms[i];
-        if (alarm.Enabled && t.Hour == alarm.Hour && t.Min == alarm.Minute && t.Sec == alarm.Second)
-            Sound.Play(Settings.Sounds[ssTimer1 + i], TPlayMode::Waiting);
+    // A clock set back by a little tests nothing until it reaches again the seconds already
+    // tested, so that no chime or alarm sounds twice.
+    if (now > *latest) {
+        for (std::int64_t s = *latest + 1; s < now; ++s)
+            seen |= std::uint64_t{1} << Local.Decode(s * 1000).Time.Sec;
+        latest = now;
+    }
+    if (ClockState.Due.Second < now - MaxCatchUpSeconds)
+        ClockState.Due = {now - MaxCatchUpSeconds, 0};
+    return seen;
+}
+
+void TClockCore::PlayDue(std::int64_t now, bool soundHeard)
+{
+    // Every rule of every second is tested once, in order. A rule due while a sound is heard
+    // waits, with all after it, until the sound has ended: so no sound cuts another, and a
+    // second that passed while one played is not lost.
+    TDueCursor& due = ClockState.Due;
+    bool busy = soundHeard;
+    while (!busy && due.Second <= *ClockState.LastTestedSecond) {
+        const TClockTime t = due.Second == now ? ClockState.TickTime : Local.Decode(due.Second * 1000).Time;
+        for (; due.Rule <= ssTimer3 && !busy; ++due.Rule)
+            if (IsDue(t, due.Rule)) {
+                Sound.Play(Settings.Sounds[due.Rule], TPlayMode::Waiting);
+                busy = Sound.Playing();
+            }
+        if (due.Rule <= ssTimer3)
+            break;
+        due = {due.Second + 1, 0};
+    }
+}
+
+bool TClockCore::IsDue(const TClockTime& t, int rule) const
+{
+    const std::uint8_t mode = Settings.ChimeMode;
+    switch (rule) {
+    case ssChime00: return t.Sec == 0 && t.Min == 0 && mode >= cmHourly;
+    case ssChime15: return t.Sec == 0 && t.Min == 15 && mode == cmQuarterHourly;
+    case ssChime30: return t.Sec == 0 && t.Min == 30 && mode >= cmHalfHourly;
+    case ssChime45: return t.Sec == 0 && t.Min == 45 && mode == cmQuarterHourly;
+    default: {
+        const TDailyAlarm& alarm = Settings.Alarms[rule - ssTimer1];
+        return alarm.Enabled && t.Hour == alarm.Hour && t.Min == alarm.Minute && t.Sec == alarm.Second;
+    }
     }
 }
 
@@ -92,24 +114,30 @@ void TClockCore::Click(TButtonId button)
 
 void TClockCore::CountdownClick()
 {
-    ClockState.LastSampled = Clock.NowMs();
-    Countdown_.Click(ClockState.LastSampled);
+    SampleForClick();
+    Countdown_.Click(ClockState.LastSampled, ClockState.BootSampled);
 }
 
 void TClockCore::SpeedButton4Click()
 {
+    SampleForClick();
+    Stopwatch_.Click4(ClockState.LastSampled, ClockState.BootSampled, Buttons_, View);
+}
+
+void TClockCore::SampleForClick()
+{
     ClockState.LastSampled = Clock.NowMs();
-    Stopwatch_.Click4(ClockState.LastSampled, Buttons_, View);
+    ClockState.BootSampled = Clock.BootMs();
 }
 
 void TClockCore::SpeedButton5Click() { Stopwatch_.Click5(Buttons_, View); }
 
 void TClockCore::UpdateCountdown()
 {
-    Countdown_.Update(ClockState.NowSeconds, Settings, Buttons_, Sound, View);
+    Countdown_.Update(ClockState.BootSampled, SoundHeardAtRunStart, Settings, Buttons_, Sound, View);
 }
 
-void TClockCore::UpdateStopwatch() { Stopwatch_.Update(ClockState.NowSeconds, Buttons_, View); }
+void TClockCore::UpdateStopwatch() { Stopwatch_.Update(ClockState.BootSampled, Buttons_, View); }
 
 void TClockCore::MouseDown(TMouseButton button)
 {

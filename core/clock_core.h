@@ -20,7 +20,8 @@ enum class TMouseButton { Left, Right, Middle };
 // through IClock and reaches the window and the speaker only through their interfaces.
 class TClockCore {
 public:
-    // After a longer gap (suspend, clock set forward) only the current second is tested.
+    // After a longer gap (suspend, clock set forward or back) only the current second is
+    // tested; a chime or alarm kept waiting by other sounds is heard at most this late.
     static constexpr std::int64_t MaxCatchUpSeconds = 60;
 
     TClockCore(const IClock& clock, ISoundPlayer& sound, IClockView& view,
@@ -50,7 +51,12 @@ public:
 
 private:
     void CountdownClick();
-    void PlayDue(const TClockTime& t);
+    void SampleForClick();
+    // Moves on to the second `now`; returns the seconds of the minute that this run passed.
+    std::uint64_t AdvanceTo(std::int64_t now);
+    // Plays the chimes and alarms in turn, one at a time, as long as no sound is heard.
+    void PlayDue(std::int64_t now, bool soundHeard);
+    bool IsDue(const TClockTime& t, int rule) const;
 
     const IClock& Clock;
     TLocalTimeDecoder Local;
@@ -61,6 +67,7 @@ private:
     TCountdown Countdown_;
     TStopwatch Stopwatch_;
     TClockState ClockState;
+    bool SoundHeardAtRunStart = false;
 };
 
 }  // namespace mirtel

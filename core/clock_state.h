@@ -7,18 +7,29 @@
 
 namespace mirtel {
 
+// How far the chimes and alarms have got: every rule of the seconds before `Second`, and the
+// rules before `Rule` of `Second` itself, have been heard or found not due. The rules of a
+// second are numbered as the sound slots they play (ssChime00..ssTimer3).
+struct TDueCursor {
+    std::int64_t Second = 0;
+    int Rule = 0;
+};
+
 struct TClockState {
     // The latest reading of the clock, by the tick or by a click on a countdown or start button.
     std::int64_t LastSampled = 0;
+    // The boot clock, read together with LastSampled.
+    std::int64_t BootSampled = 0;
     TClockTime TickTime;
-    // The tick's reading as whole seconds since the epoch: one continuous scale, so that
-    // differences of readings are true durations whatever midnight or daylight saving do.
+    // The tick's reading as whole seconds since the epoch.
     std::int64_t NowSeconds = 0;
     std::uint8_t ReappearSecond = 0;
     std::uint8_t BaseWidth = 0;
     std::uint8_t BaseHeight = 0;
-    // The last second whose chimes and alarms were tested; none before the first run.
+    // The latest second that a run has read; none before the first run. A clock set back by a
+    // little does not lower it, so that no second is tested twice.
     std::optional<std::int64_t> LastTestedSecond;
+    TDueCursor Due;
 };
 
 }  // namespace mirtel

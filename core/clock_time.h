@@ -35,10 +35,20 @@ private:
     TLocalTime Cached;
 };
 
-// Whole seconds of a reading, rounded down also before 1970.
-constexpr std::int64_t EpochSecondOf(std::int64_t epochMs)
+// Whole seconds of a count of milliseconds, rounded down also below zero.
+constexpr std::int64_t WholeSeconds(std::int64_t ms)
 {
-    return epochMs >= 0 ? epochMs / 1000 : -((-epochMs + 999) / 1000);
+    return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+}
+
+// The second of the wall clock that a reading falls in.
+constexpr std::int64_t EpochSecondOf(std::int64_t epochMs) { return WholeSeconds(epochMs); }
+
+// Where a duration measured on the boot clock from `bootMs` starts counting, so that its whole
+// seconds turn over with those of the wall clock read at the same moment as `epochMs`.
+constexpr std::int64_t SecondStartOnBootClock(std::int64_t epochMs, std::int64_t bootMs)
+{
+    return bootMs - (epochMs - EpochSecondOf(epochMs) * 1000);
 }
 
 // "2024/03/05" or "24/03/05", whatever the locale.

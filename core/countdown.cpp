@@ -5,33 +5,48 @@
 
 namespace mirtel {
 
-void TCountdown::Click(std::int64_t clickMs)
+void TCountdown::Click(std::int64_t clickMs, std::int64_t clickBootMs)
 {
     Countdown.Start = DecodeLocal(clickMs).Time;
-    Countdown.StartSeconds = EpochSecondOf(clickMs);
+    Countdown.StartBootMs = SecondStartOnBootClock(clickMs, clickBootMs);
+    // A new count, or none: the end of an earlier one no longer releases anything.
+    Countdown.Sounding = false;
 }
 
-void TCountdown::Update(std::int64_t nowSeconds, const TClockSettings& settings,
+void TCountdown::Update(std::int64_t bootMs, bool soundHeard, const TClockSettings& settings,
                         TSpeedButtons& buttons, ISoundPlayer& sound, TViewCache& view)
 {
     const int button = buttons.CountdownDown();
     if (button < 0)
         return;
 
-    // A clock set back before the click must not lengthen the countdown.
-    Countdown.Elapsed = std::max<std::int64_t>(0, nowSeconds - Countdown.StartSeconds);
+    // The button stays down, and 00:00 on the panel, until the end's sound has been heard.
+    if (Countdown.Sounding) {
+        if (soundHeard)
+            return;
+        Countdown.Sounding = false;
+        buttons.Release(static_cast<TButtonId>(button));
+        return;
+    }
+
+    Countdown.Elapsed = std::max<std::int64_t>(0, WholeSeconds(bootMs - Countdown.StartBootMs));
     const TCountdownPreset& preset = settings.Countdowns[button];
     Countdown.Duration = static_cast<std::uint16_t>(preset.Minutes * 60 + preset.Seconds);
     Countdown.Remaining = Countdown.Duration - Countdown.Elapsed;
 
     if (Countdown.Remaining < 0) {
-        // The button stays down while the sound plays, and 00:00 stays on the panel.
+        // A sound never cuts another of the clock's: the end sounds after it.
+        if (sound.Playing())
+            return;
         sound.Play(settings.Sounds[ssCountdown], TPlayMode::Waiting);
-        buttons.Release(static_cast<TButtonId>(button));
+        if (sound.Playing())
+            Countdown.Sounding = true;
+        else
+            buttons.Release(static_cast<TButtonId>(button));
         return;
     }
 
-    Countdown.ShownMinutes = static_cast<std::uint8_t>(Countdown.Remaining / 60);
+    Countdown.ShownMinutes = static_cast<std::uint16_t>(Countdown.Remaining / 60);
     Countdown.ShownSeconds = static_cast<std::uint8_t>(Countdown.Remaining % 60);
     char text[16];
     std::snprintf(text, sizeof text, "%.2d:%.2d", Countdown.ShownMinutes, Countdown.ShownSeconds);

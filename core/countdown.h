@@ -13,24 +13,29 @@ namespace mirtel {
 struct TCountdownState {
     // Time of day of the last click on any countdown button; its milliseconds are not used.
     TClockTime Start;
-    // Seconds since the epoch of that click. Counting on this continuous scale keeps a
-    // countdown right across midnight and daylight-saving changes.
-    std::int64_t StartSeconds = 0;
+    // That click on the boot clock, moved back to the start of its wall-clock second. Counting
+    // on the boot clock keeps a countdown true across midnight, daylight saving, a clock set
+    // forward or back, and a suspend.
+    std::int64_t StartBootMs = 0;
     std::uint16_t Duration = 0;
     std::int64_t Elapsed = 0;
     std::int64_t Remaining = 0;
-    std::uint8_t ShownMinutes = 0;
+    // Wide enough for the longest stored preset, 259 minutes.
+    std::uint16_t ShownMinutes = 0;
     std::uint8_t ShownSeconds = 0;
+    // The end's sound has been started; the button goes up once it has been heard.
+    bool Sounding = false;
 };
 
 // The three one-touch countdowns behind SpeedButton1..SpeedButton3 and Panel1.
 class TCountdown {
 public:
     // Any click on the three buttons, whichever way the button went.
-    void Click(std::int64_t clickMs);
-    // The tick's step while a countdown button is down.
-    void Update(std::int64_t nowSeconds, const TClockSettings& settings, TSpeedButtons& buttons,
-                ISoundPlayer& sound, TViewCache& view);
+    void Click(std::int64_t clickMs, std::int64_t clickBootMs);
+    // The tick's step while a countdown button is down. `soundHeard` says whether a sound of
+    // the clock was still heard when the run began, before it started any of its own.
+    void Update(std::int64_t bootMs, bool soundHeard, const TClockSettings& settings,
+                TSpeedButtons& buttons, ISoundPlayer& sound, TViewCache& view);
 
     const TCountdownState& State() const { return Countdown; }
 

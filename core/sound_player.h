@@ -5,9 +5,11 @@
 namespace mirtel {
 
 enum class TPlayMode {
-    // Returns at once if a sound of ours still plays; otherwise plays to the end, then returns.
+    // The clock's own sounds. Plays nothing while another sound of this mode is heard, cuts a
+    // background sound, and returns at once: the caller asks Playing() when it has ended.
     Waiting,
-    // Stops any sound of ours, starts this one and returns at once.
+    // A sound to try out. Cuts another background sound, plays nothing while a sound of the
+    // waiting mode is heard, and returns at once.
     Background,
 };
 
@@ -16,6 +18,8 @@ public:
     virtual ~ISoundPlayer() = default;
     // Nobody reads the outcome: a path that cannot be played is silence.
     virtual void Play(const std::string& path, TPlayMode mode) = 0;
+    // A sound of the waiting mode is still being heard. Background sounds do not count.
+    virtual bool Playing() const = 0;
 };
 
 }  // namespace mirtel

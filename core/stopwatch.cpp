@@ -30,10 +30,11 @@ std::string StopwatchText(const TStopwatchTime& t)
     return text;
 }
 
-void TStopwatch::Click4(std::int64_t clickMs, TSpeedButtons& buttons, TViewCache& view)
+void TStopwatch::Click4(std::int64_t clickMs, std::int64_t clickBootMs, TSpeedButtons& buttons,
+                        TViewCache& view)
 {
     Stopwatch.Start = DecodeLocal(clickMs).Time;
-    Stopwatch.StartSeconds = EpochSecondOf(clickMs);
+    Stopwatch.StartBootMs = SecondStartOnBootClock(clickMs, clickBootMs);
     if (buttons.Down(SpeedButton4)) {
         view.SetButtonCaption(SpeedButton4, "stop");
         view.SetButtonCaption(SpeedButton5, "rap");
@@ -47,7 +48,9 @@ void TStopwatch::Click4(std::int64_t clickMs, TSpeedButtons& buttons, TViewCache
 void TStopwatch::Click5(TSpeedButtons& buttons, TViewCache& view)
 {
     if (!buttons.Down(SpeedButton4) && buttons.Down(SpeedButton5)) {
+        // The shown time too: a start and a stop before the next tick would bring it back.
         Stopwatch.Total = {};
+        Stopwatch.Shown = {};
         buttons.Release(SpeedButton5);
     }
     if (buttons.Down(SpeedButton4))
@@ -58,10 +61,9 @@ void TStopwatch::Click5(TSpeedButtons& buttons, TViewCache& view)
     }
 }
 
-void TStopwatch::Update(std::int64_t nowSeconds, const TSpeedButtons& buttons, TViewCache& view)
+void TStopwatch::Update(std::int64_t bootMs, const TSpeedButtons& buttons, TViewCache& view)
 {
-    // A clock set back before the start must not run the time backwards.
-    Stopwatch.Elapsed = std::max<std::int64_t>(0, nowSeconds - Stopwatch.StartSeconds);
+    Stopwatch.Elapsed = std::max<std::int64_t>(0, WholeSeconds(bootMs - Stopwatch.StartBootMs));
     Stopwatch.Shown = Split(TotalSeconds(Stopwatch.Total) + Stopwatch.Elapsed);
     view.SetPanel2Text(StopwatchText(buttons.Down(SpeedButton5) ? Stopwatch.Lap : Stopwatch.Shown));
 }

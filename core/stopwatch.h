@@ -22,9 +22,10 @@ std::string StopwatchText(const TStopwatchTime& t);
 struct TStopwatchState {
     // Time of day of the last click on SpeedButton4; its milliseconds are not used.
     TClockTime Start;
-    // Seconds since the epoch of that click: a run over midnight or a daylight-saving change
-    // loses nothing.
-    std::int64_t StartSeconds = 0;
+    // That click on the boot clock, moved back to the start of its wall-clock second: a run
+    // over midnight, a daylight-saving change, a clock set forward or back, or a suspend
+    // counts the time that truly passed.
+    std::int64_t StartBootMs = 0;
     std::int64_t Elapsed = 0;
     TStopwatchTime Shown;
     TStopwatchTime Total;
@@ -34,10 +35,11 @@ struct TStopwatchState {
 // The stopwatch behind SpeedButton4 ("start"/"stop"), SpeedButton5 ("reset"/"rap") and Panel2.
 class TStopwatch {
 public:
-    void Click4(std::int64_t clickMs, TSpeedButtons& buttons, TViewCache& view);
+    void Click4(std::int64_t clickMs, std::int64_t clickBootMs, TSpeedButtons& buttons,
+                TViewCache& view);
     void Click5(TSpeedButtons& buttons, TViewCache& view);
     // The tick's step while SpeedButton4 is down.
-    void Update(std::int64_t nowSeconds, const TSpeedButtons& buttons, TViewCache& view);
+    void Update(std::int64_t bootMs, const TSpeedButtons& buttons, TViewCache& view);
 
     const TStopwatchState& State() const { return Stopwatch; }
 

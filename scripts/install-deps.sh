@@ -16,7 +16,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth openbox x11-utils xdotool x11-apps
-  sox alsa-utils faketime
+  sox alsa-utils faketime tzdata
   dbus dbus-daemon dbus-bin python3-dbusmock
 )
 

@@ -51,22 +51,32 @@ bool TSdlSoundPlayer::OpenDevice()
 bool TSdlSoundPlayer::Playing() const
 {
     std::lock_guard lock(Mutex);
+    return SoundPlaying && SoundMode == TPlayMode::Waiting &&
+           std::chrono::steady_clock::now() < SoundDeadline;
+}
+
+bool TSdlSoundPlayer::Audible() const
+{
+    std::lock_guard lock(Mutex);
     return SoundPlaying;
 }
 
 void TSdlSoundPlayer::Play(const std::string& path, TPlayMode mode)
 {
-    if (mode == TPlayMode::Waiting && Playing())
+    // The clock's own sounds are never cut: not by another, nor by a sound to try out.
+    if (Playing())
         return;
     if (!OpenDevice())
         return;
 
     std::optional<std::vector<std::uint8_t>> pcm = TWavLoader(Format).LoadFile(path.c_str());
 
-    std::unique_lock lock(Mutex);
-    if (mode == TPlayMode::Background) {
+    std::lock_guard lock(Mutex);
+    // A background sound gives way to any play; to one of the clock's only if it has
+    // something to play.
+    if (mode == TPlayMode::Background || pcm) {
         SoundPlaying = false;
-        Sound.clear();
+        std::vector<std::uint8_t>().swap(Sound);
         Position = 0;
     }
     if (!pcm)
@@ -76,16 +86,9 @@ void TSdlSoundPlayer::Play(const std::string& path, TPlayMode mode)
     Sound = std::move(*pcm);
     Position = 0;
     SoundPlaying = true;
-    if (mode == TPlayMode::Background)
-        return;
-
-    // A stalled device must not freeze the clock: wait no longer than the sound and 2 s. Only
-    // this thread starts sounds, so the one playing when the wait ends is still ours.
-    const auto limit = std::chrono::milliseconds(static_cast<long long>(seconds * 1000) + 2000);
-    Finished.wait_for(lock, limit, [&] { return !SoundPlaying; });
-    SoundPlaying = false;
-    std::vector<std::uint8_t>().swap(Sound);
-    Position = 0;
+    SoundMode = mode;
+    SoundDeadline = std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(static_cast<long long>(seconds * 1000) + 2000);
 }
 
 void TSdlSoundPlayer::Feed(void* self, Uint8* stream, int length)
@@ -105,8 +108,11 @@ void TSdlSoundPlayer::Fill(Uint8* stream, int length)
         if (Position == Sound.size())
             TailLeft = TailBuffers;
     } else if (SoundPlaying && --TailLeft <= 0) {
+        // Nobody waits for the end to free the sound, which may be large; only silence
+        // follows, so the time this takes is not heard.
         SoundPlaying = false;
-        Finished.notify_all();
+        std::vector<std::uint8_t>().swap(Sound);
+        Position = 0;
     }
     std::memset(stream + handed, Format.silence, static_cast<std::size_t>(length) - handed);
 }

@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -15,7 +15,8 @@ namespace mirtel {
 
 // WAV playback through one SDL audio device, opened at the first play and kept open: opening
 // a stream per play stalls for seconds on some sound servers. If no device can be opened the
-// play is silent, and the next play tries again.
+// play is silent, and the next play tries again. Every play returns at once; SDL's audio
+// callback feeds the sound and marks its end.
 class TSdlSoundPlayer : public ISoundPlayer {
 public:
     TSdlSoundPlayer();
@@ -24,9 +25,10 @@ public:
     TSdlSoundPlayer& operator=(const TSdlSoundPlayer&) = delete;
 
     void Play(const std::string& path, TPlayMode mode) override;
+    bool Playing() const override;
 
-    // A sound of ours is still being heard.
-    bool Playing() const;
+    // Any sound of ours, of either mode, is still being heard.
+    bool Audible() const;
     // Frames handed to the device from sounds since the player was made.
     std::uint64_t FramesPlayed() const { return FramesHanded.load(); }
 
@@ -45,10 +47,13 @@ private:
     bool AudioInitialised = false;
 
     mutable std::mutex Mutex;
-    std::condition_variable Finished;
     std::vector<std::uint8_t> Sound;
     std::size_t Position = 0;
     bool SoundPlaying = false;
+    TPlayMode SoundMode = TPlayMode::Waiting;
+    // A stalled device must not silence the clock for good: past this a sound no longer
+    // counts as playing, and the next one replaces it.
+    std::chrono::steady_clock::time_point SoundDeadline;
     int TailLeft = 0;
     std::atomic<std::uint64_t> FramesHanded{0};
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -66,14 +67,28 @@ inline std::int64_t UtcMs(int year, int month, int day, int hour, int minute, in
     return static_cast<std::int64_t>(timegm(&tm)) * 1000 + ms;
 }
 
+// The wall clock and the boot clock. Setting `Now` moves both, as time passing does; Step()
+// and Suspend() part them as a clock set by hand and a machine asleep do.
 class FakeClock : public IClock {
 public:
     std::int64_t NowMs() const override { return Now; }
+    std::int64_t BootMs() const override { return Now + BootOffset; }
+    // The wall clock set forward (or back, when negative) while no time passes.
+    void Step(std::int64_t ms)
+    {
+        Now += ms;
+        BootOffset -= ms;
+    }
+    // Asleep for `ms`: the boot clock runs on, and so does the wall clock.
+    void Suspend(std::int64_t ms) { Now += ms; }
+
     std::int64_t Now = 0;
+    std::int64_t BootOffset = 0;
 };
 
-// Records each play with the time it began; a waiting play takes the sound's length off the
-// fake clock, as the real one holds the thread.
+// Records each sound that starts, with the time it began. A sound lasts its LengthMs on the
+// boot clock (none given: it is over at once), and the player's rules about which sound may
+// cut which are those of the real one.
 class FakeSound : public ISoundPlayer {
 public:
     struct Play_ {
@@ -86,13 +101,18 @@ public:
 
     void Play(const std::string& path, TPlayMode mode) override
     {
-        Plays.push_back({path, mode, Clock.Now});
-        if (mode == TPlayMode::Waiting) {
-            auto it = LengthMs.find(path);
-            if (it != LengthMs.end())
-                Clock.Now += it->second;
+        if (Playing()) {
+            ++Refused;
+            return;
         }
+        if (Heard(TPlayMode::Background))
+            ++Cut;
+        Plays.push_back({path, mode, Clock.Now});
+        auto it = LengthMs.find(path);
+        Current = {mode, Clock.BootMs() + (it == LengthMs.end() ? 0 : it->second)};
     }
+
+    bool Playing() const override { return Heard(TPlayMode::Waiting); }
 
     std::vector<std::string> Paths() const
     {
@@ -105,6 +125,18 @@ public:
     FakeClock& Clock;
     std::map<std::string, std::int64_t> LengthMs;
     std::vector<Play_> Plays;
+    // Plays refused because a sound of the waiting mode was heard.
+    int Refused = 0;
+    // Background sounds cut short by a later play.
+    int Cut = 0;
+
+private:
+    bool Heard(TPlayMode mode) const { return Current.Mode == mode && Clock.BootMs() < Current.EndBootMs; }
+
+    struct {
+        TPlayMode Mode = TPlayMode::Waiting;
+        std::int64_t EndBootMs = INT64_MIN;
+    } Current;
 };
 
 class FakeView : public IClockView {

@@ -17,16 +17,11 @@ protected:
         Core.Timer1Timer();
     }
 
-    // Five runs a second from `from` up to and including `to`, as the timer would; a waiting
-    // sound that pushes the clock past a run's time makes the next run follow at once.
+    // Five runs a second from `from` up to and including `to`, as the timer would.
     void RunTicks(std::int64_t from, std::int64_t to)
     {
-        Clock.Now = from;
-        while (Clock.Now <= to) {
-            const std::int64_t before = Clock.Now;
+        for (Clock.Now = from; Clock.Now <= to; Clock.Now += 200)
             Core.Timer1Timer();
-            Clock.Now = std::max(Clock.Now, before + 200);
-        }
     }
 
     void ClickAt(std::int64_t ms, TButtonId button)

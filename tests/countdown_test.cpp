@@ -31,22 +31,59 @@ TEST_F(Countdown, FiveSecondsFromAClickMidSecond)
     EXPECT_EQ(Sound.Plays.size(), 1u);
 }
 
-TEST_F(Countdown, ButtonStaysDownWhileTheSoundPlays)
+TEST_F(Countdown, ButtonStaysDownWhileItsSoundPlaysAndTheClockGoesOn)
 {
+    // The end's sound, then the release and the collapse; meanwhile the time goes on being
+    // shown, and a chime due during the sound comes after it.
     Settings.Countdowns[1] = {0, 0};
-    struct Watching : ISoundPlayer {
-        void Play(const std::string&, TPlayMode) override { DownDuringSound = Core->Buttons().Down(SpeedButton2); }
-        TClockCore* Core = nullptr;
-        bool DownDuringSound = false;
-    } sound;
-    TClockCore core(Clock, sound, View, Settings);
-    sound.Core = &core;
-    Clock.Now = LocalMs(2026, 5, 1, 12, 0, 0);
-    core.Click(SpeedButton2);
-    Clock.Now += 1000;
-    core.Timer1Timer();
-    EXPECT_TRUE(sound.DownDuringSound);
-    EXPECT_FALSE(core.Buttons().Down(SpeedButton2));
+    Settings.ChimeMode = cmHourly;
+    Settings.Sounds[ssCountdown] = "end.wav";
+    Settings.Sounds[ssChime00] = "hour.wav";
+    Sound.LengthMs["end.wav"] = 2000;
+    ClickAt(LocalMs(2026, 5, 1, 11, 59, 58, 950), SpeedButton2);
+    RunTicks(LocalMs(2026, 5, 1, 11, 59, 58, 960), LocalMs(2026, 5, 1, 12, 0, 0, 960));
+    ASSERT_EQ(Sound.Paths(), std::vector<std::string>{"end.wav"});
+    EXPECT_EQ(Sound.Plays[0].AtMs, LocalMs(2026, 5, 1, 11, 59, 59, 160));
+    EXPECT_EQ(View.Label2, "12:00:00");
+    EXPECT_TRUE(Core.Buttons().Down(SpeedButton2));
+    EXPECT_EQ(View.Panel1, "00:00");
+    EXPECT_EQ(View.Expanded, true);
+
+    TickAt(LocalMs(2026, 5, 1, 12, 0, 1, 160));  // the sound has been heard
+    EXPECT_FALSE(Core.Buttons().Down(SpeedButton2));
+    EXPECT_EQ(View.Expanded, false);
+    EXPECT_EQ(Sound.Paths(), (std::vector<std::string>{"end.wav", "hour.wav"}));
+    EXPECT_EQ(Sound.Refused, 0);
+}
+
+TEST_F(Countdown, EndWaitsForASoundBeforeIt)
+{
+    Settings.Countdowns[0] = {0, 0};
+    Settings.ChimeMode = cmHourly;
+    Settings.Sounds[ssCountdown] = "end.wav";
+    Settings.Sounds[ssChime00] = "hour.wav";
+    Sound.LengthMs["hour.wav"] = 1500;
+    ClickAt(LocalMs(2026, 5, 1, 11, 59, 59, 500), SpeedButton1);
+    RunTicks(LocalMs(2026, 5, 1, 12, 0, 0, 100), LocalMs(2026, 5, 1, 12, 0, 1, 900));
+    ASSERT_EQ(Sound.Paths(), (std::vector<std::string>{"hour.wav", "end.wav"}));
+    EXPECT_EQ(Sound.Plays[1].AtMs, LocalMs(2026, 5, 1, 12, 0, 1, 700));
+    EXPECT_FALSE(Core.Buttons().AnyDown());
+    EXPECT_EQ(Sound.Refused, 0);
+}
+
+TEST_F(Countdown, AClickDuringTheEndsSoundStartsAFreshCount)
+{
+    Settings.Countdowns[0] = {0, 0};
+    Settings.Countdowns[2] = {0, 10};
+    Settings.Sounds[ssCountdown] = "end.wav";
+    Sound.LengthMs["end.wav"] = 3000;
+    const std::int64_t t0 = LocalMs(2026, 5, 1, 12, 0, 0);
+    ClickAt(t0, SpeedButton1);
+    TickAt(t0 + 1100);  // ends: the sound starts
+    ClickAt(t0 + 1500, SpeedButton3);
+    TickAt(t0 + 4500);  // the sound is over: nothing to release
+    EXPECT_TRUE(Core.Buttons().Down(SpeedButton3));
+    EXPECT_EQ(View.Panel1, "00:07");
 }
 
 TEST_F(Countdown, AcrossMidnight)
@@ -97,7 +134,7 @@ TEST_F(Countdown, LongestDialogPresetAndWideByteRange)
     EXPECT_EQ(View.Panel1, "59:59");
     ClickAt(t0 + 200, SpeedButton2);
     TickAt(t0 + 300);
-    EXPECT_EQ(View.Panel1, "03:15");  // 259 minutes shown in a byte
+    EXPECT_EQ(View.Panel1, "259:15");
 }
 
 TEST_F(Countdown, PresetChangedWhileRunningAppliesOnTheNextTick)
@@ -123,13 +160,55 @@ TEST_F(Countdown, LateTickEndsAnExpiredCountdown)
     EXPECT_FALSE(Core.Buttons().AnyDown());
 }
 
-TEST_F(Countdown, ClockSetBackDoesNotLengthenIt)
+struct StepCase {
+    const char* Name;
+    std::int64_t StepMs;
+};
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.Name; }
+
+class CountdownAcrossSteps : public CoreFixture, public ::testing::WithParamInterface<StepCase> {};
+
+// The wall clock set forward or back ten seconds after the click, or the machine asleep:
+// the countdown runs its true length all the same.
+TEST_P(CountdownAcrossSteps, EndsAfterItsTrueLength)
 {
     Settings.Countdowns[0] = {0, 30};
     const std::int64_t t0 = LocalMs(2026, 5, 1, 12, 0, 0);
     ClickAt(t0, SpeedButton1);
-    TickAt(t0 - 3600 * 1000);
-    EXPECT_EQ(View.Panel1, "00:30");
+    TickAt(t0 + 10000);
+    EXPECT_EQ(View.Panel1, "00:20");
+    Clock.Step(GetParam().StepMs);
+    const std::int64_t stepped = Clock.Now;
+    TickAt(stepped + 100);
+    EXPECT_EQ(View.Panel1, "00:20");
+    TickAt(stepped + 20000);
+    EXPECT_EQ(View.Panel1, "00:00");
+    EXPECT_TRUE(Sound.Plays.empty());
+    TickAt(stepped + 21000);
+    EXPECT_EQ(Sound.Plays.size(), 1u);
+    EXPECT_FALSE(Core.Buttons().AnyDown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CountdownAcrossSteps,
+                         ::testing::Values(StepCase{"back1h", -3600 * 1000}, StepCase{"back3s", -3000},
+                                           StepCase{"forward30s", 30 * 1000},
+                                           StepCase{"forward2h", 2 * 3600 * 1000}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(Countdown, SuspendEndsItAtOnceOnResumeOrOnTime)
+{
+    Settings.Countdowns[0] = {10, 0};
+    const std::int64_t t0 = LocalMs(2026, 5, 1, 12, 0, 0);
+    ClickAt(t0, SpeedButton1);
+    TickAt(t0 + 1000);
+    Clock.Suspend(4 * 60 * 1000);  // asleep four minutes: six are left
+    TickAt(Clock.Now + 100);
+    EXPECT_EQ(View.Panel1, "05:59");
+    Clock.Suspend(2 * 3600 * 1000);  // asleep past its end: it sounds on the first run
+    TickAt(Clock.Now + 100);
+    EXPECT_EQ(Sound.Plays.size(), 1u);
+    EXPECT_FALSE(Core.Buttons().AnyDown());
 }
 
 TEST(CountdownDst, DaylightSavingDoesNotEndOrStretchIt)

@@ -3,7 +3,7 @@
 namespace mirtel::test {
 namespace {
 
-// Whole days at five runs a second, with sounds that hold the thread as the real ones do.
+// Whole days at five runs a second, with sounds that last as long as real ones.
 class DaySimulation : public CoreFixture {
 protected:
     void Configure()
@@ -60,6 +60,7 @@ TEST_F(DaySimulation, EveryChimeAndAlarmOnceAtItsSecond)
     expected.insert("t3@23:59:59");
     EXPECT_EQ(Heard(), expected);
     EXPECT_EQ(Sound.Plays.size(), 99u);
+    EXPECT_EQ(Sound.Refused, 0);
 }
 
 TEST_F(DaySimulation, AutumnChangeHasTwoOneOClocksAndCountsTrueTime)

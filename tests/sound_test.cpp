@@ -85,65 +85,123 @@ protected:
     static void WaitQuiet(const TSdlSoundPlayer& player)
     {
         // Bounded: the device runs on its own; nothing here asserts how long it takes.
-        for (int i = 0; i < 10000 && player.Playing(); ++i)
+        for (int i = 0; i < 10000 && player.Audible(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_FALSE(player.Playing());
+        ASSERT_FALSE(player.Audible());
+    }
+
+    static void WaitForFrames(const TSdlSoundPlayer& player, std::uint64_t frames)
+    {
+        for (int i = 0; i < 10000 && player.FramesPlayed() < frames; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_GE(player.FramesPlayed(), frames);
+    }
+
+    // The output is the start of `first`, cut at some point, then the whole of `second`.
+    void ExpectCutThenWhole(const Samples& first, const Samples& second)
+    {
+        const Samples heard = Trimmed(Played());
+        ASSERT_GT(heard.size(), second.size());
+        const std::size_t cut = heard.size() - second.size();
+        EXPECT_LT(cut, first.size());
+        EXPECT_TRUE(std::equal(heard.begin(), heard.begin() + static_cast<long>(cut), first.begin()));
+        EXPECT_TRUE(std::equal(heard.begin() + static_cast<long>(cut), heard.end(), second.begin()));
     }
 
     TempFolder Dir;
     std::filesystem::path Wavs;
 };
 
-TEST_F(Sound, WaitingPlayReturnsWhenHeardAndPlaysItWhole)
+TEST_F(Sound, WaitingPlayReturnsAtOnceAndReportsTheEnd)
 {
     const Samples tone = Pattern(1.0, +1);
     WriteWav(Dir.Path / "one.wav", tone);
     {
         TSdlSoundPlayer player;
         player.Play((Dir.Path / "one.wav").string(), TPlayMode::Waiting);
-        EXPECT_EQ(player.FramesPlayed(), 44100u);
+        EXPECT_LT(player.FramesPlayed(), 44100u);
+        EXPECT_TRUE(player.Playing());
+        WaitQuiet(player);
         EXPECT_FALSE(player.Playing());
+        EXPECT_EQ(player.FramesPlayed(), 44100u);
     }
     EXPECT_EQ(Trimmed(Played()), tone);
 }
 
-TEST_F(Sound, WaitingPlayYieldsToABackgroundSound)
+struct ModeCase {
+    const char* Name;
+    TPlayMode Second;
+};
+
+// By name: the raw bytes would include the padding after the mode.
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.Name; }
+
+class SoundOfTheClockIsNeverCut : public Sound, public ::testing::WithParamInterface<ModeCase> {};
+
+// Neither another of the clock's sounds nor a sound to try out cuts a chime: the output holds
+// the chime alone.
+TEST_P(SoundOfTheClockIsNeverCut, ByAPlayOfEitherMode)
 {
-    const Samples background = Pattern(0.5, +1);
-    WriteWav(Dir.Path / "b.wav", background);
-    WriteWav(Dir.Path / "a.wav", Pattern(0.2, -1));
+    const Samples chime = Pattern(2.0, +1);
+    WriteWav(Dir.Path / "chime.wav", chime);
+    WriteWav(Dir.Path / "other.wav", Pattern(0.2, -1));
     {
         TSdlSoundPlayer player;
-        player.Play((Dir.Path / "b.wav").string(), TPlayMode::Background);
-        EXPECT_TRUE(player.Playing());
-        player.Play((Dir.Path / "a.wav").string(), TPlayMode::Waiting);
+        player.Play((Dir.Path / "chime.wav").string(), TPlayMode::Waiting);
+        WaitForFrames(player, 4410);
+        player.Play((Dir.Path / "other.wav").string(), GetParam().Second);
         EXPECT_TRUE(player.Playing());
         WaitQuiet(player);
-        EXPECT_EQ(player.FramesPlayed(), background.size() / 2);
+        EXPECT_EQ(player.FramesPlayed(), chime.size() / 2);
     }
-    EXPECT_EQ(Trimmed(Played()), background);
+    EXPECT_EQ(Trimmed(Played()), chime);
 }
 
-TEST_F(Sound, BackgroundPlayCutsTheSoundBefore)
+INSTANTIATE_TEST_SUITE_P(Table, SoundOfTheClockIsNeverCut,
+                         ::testing::Values(ModeCase{"Waiting", TPlayMode::Waiting},
+                                           ModeCase{"Background", TPlayMode::Background}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+class BackgroundSoundGivesWay : public Sound, public ::testing::WithParamInterface<ModeCase> {};
+
+// A sound to try out, up to ten minutes long, is cut by the next one and by a chime, alarm or
+// countdown end of the clock: the output holds its start, then the whole second sound.
+TEST_P(BackgroundSoundGivesWay, ToAPlayOfEitherMode)
 {
-    const Samples a = Pattern(1.0, +1);
-    const Samples b = Pattern(0.3, -1);
-    WriteWav(Dir.Path / "a.wav", a);
-    WriteWav(Dir.Path / "b.wav", b);
+    const Samples test = Pattern(1.0, +1);
+    const Samples next = Pattern(0.3, -1);
+    WriteWav(Dir.Path / "test.wav", test);
+    WriteWav(Dir.Path / "next.wav", next);
     {
         TSdlSoundPlayer player;
-        player.Play((Dir.Path / "a.wav").string(), TPlayMode::Background);
-        for (int i = 0; i < 10000 && player.FramesPlayed() < 4410; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        player.Play((Dir.Path / "b.wav").string(), TPlayMode::Background);
+        player.Play((Dir.Path / "test.wav").string(), TPlayMode::Background);
+        EXPECT_TRUE(player.Audible());
+        EXPECT_FALSE(player.Playing());  // a background sound keeps no chime waiting
+        WaitForFrames(player, 4410);
+        player.Play((Dir.Path / "next.wav").string(), GetParam().Second);
+        EXPECT_EQ(player.Playing(), GetParam().Second == TPlayMode::Waiting);
         WaitQuiet(player);
     }
-    const Samples heard = Trimmed(Played());
-    ASSERT_GT(heard.size(), b.size());
-    const std::size_t cut = heard.size() - b.size();
-    EXPECT_LT(cut, a.size());
-    EXPECT_TRUE(std::equal(heard.begin(), heard.begin() + static_cast<long>(cut), a.begin()));
-    EXPECT_TRUE(std::equal(heard.begin() + static_cast<long>(cut), heard.end(), b.begin()));
+    ExpectCutThenWhole(test, next);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BackgroundSoundGivesWay,
+                         ::testing::Values(ModeCase{"Waiting", TPlayMode::Waiting},
+                                           ModeCase{"Background", TPlayMode::Background}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(Sound, UnplayableClockSoundLeavesTheBackgroundSoundAlone)
+{
+    const Samples test = Pattern(0.3, +1);
+    WriteWav(Dir.Path / "test.wav", test);
+    {
+        TSdlSoundPlayer player;
+        player.Play((Dir.Path / "test.wav").string(), TPlayMode::Background);
+        player.Play((Dir.Path / "missing.wav").string(), TPlayMode::Waiting);
+        EXPECT_FALSE(player.Playing());
+        WaitQuiet(player);
+    }
+    EXPECT_EQ(Trimmed(Played()), test);
 }
 
 class SoundFormats : public Sound, public ::testing::WithParamInterface<std::string> {};
@@ -168,8 +226,8 @@ TEST_P(SoundFormats, PlayForTheirFullLength)
     {
         TSdlSoundPlayer player;
         player.Play(file.string(), TPlayMode::Waiting);
+        WaitQuiet(player);
         frames = player.FramesPlayed();
-        EXPECT_FALSE(player.Playing());
     }
     EXPECT_NEAR(static_cast<double>(frames), seconds * 44100, 44100 * 0.01);
     EXPECT_FALSE(Trimmed(Played()).empty());
@@ -194,11 +252,12 @@ TEST_F(Sound, BadFilesPlayNothing)
         const std::string path = name.empty() ? "" : (Wavs / name).string();
         player.Play(path, TPlayMode::Waiting);
         player.Play(path, TPlayMode::Background);
-        EXPECT_FALSE(player.Playing());
+        EXPECT_FALSE(player.Audible());
         EXPECT_EQ(player.FramesPlayed(), 0u);
     }
     // A truncated file plays what is there.
     player.Play((Wavs / "truncated.wav").string(), TPlayMode::Waiting);
+    WaitQuiet(player);
     EXPECT_GT(player.FramesPlayed(), 4000u);
     EXPECT_LT(player.FramesPlayed(), 22050u);
 }
@@ -213,6 +272,7 @@ TEST_F(Sound, NoDeviceIsSilenceAndALaterPlayTriesAgain)
     EXPECT_EQ(player.FramesPlayed(), 0u);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     player.Play((Dir.Path / "t.wav").string(), TPlayMode::Waiting);
+    WaitQuiet(player);
     EXPECT_EQ(player.FramesPlayed(), tone.size() / 2);
 }
 

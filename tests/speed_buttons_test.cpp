@@ -35,10 +35,10 @@ TEST(SpeedButtons, HandlerSeesTheNewStateAndReleaseRunsNoHandler)
     clock.Now = 5000;
     core.Click(SpeedButton2);
     EXPECT_EQ(core.State().LastSampled, 5000);
-    EXPECT_EQ(core.CountdownState().StartSeconds, 5);
+    EXPECT_EQ(core.CountdownState().StartBootMs, 5000);
     clock.Now = 9000;
     core.Click(SpeedButton2);  // going up runs the handler too
-    EXPECT_EQ(core.CountdownState().StartSeconds, 9);
+    EXPECT_EQ(core.CountdownState().StartBootMs, 9000);
     EXPECT_FALSE(view.Down[SpeedButton2]);
 }
 

@@ -78,6 +78,35 @@ TEST_F(Stopwatch, LapStopOnLapAndTwoClickReset)
     EXPECT_EQ(View.Panel2, "00:00:03");
 }
 
+TEST_F(Stopwatch, ResetClearsTheShownTimeBeforeAnyTick)
+{
+    ClickAt(At(10, 0, 0), SpeedButton4);
+    TickAt(At(10, 0, 50));
+    ClickAt(At(10, 0, 50, 500), SpeedButton4);  // stopped at 00:00:50
+    ClickAt(At(10, 0, 51), SpeedButton5);       // reset
+    ClickAt(At(10, 0, 52), SpeedButton4);       // start and stop with no tick between
+    ClickAt(At(10, 0, 52, 500), SpeedButton4);
+    EXPECT_EQ(Core.StopwatchState().Total, TStopwatchTime{});
+    ClickAt(At(10, 1, 0), SpeedButton4);
+    TickAt(At(10, 1, 3));
+    EXPECT_EQ(View.Panel2, "00:00:03");
+}
+
+TEST_F(Stopwatch, CountsTrueTimeWhateverTheWallClockDoes)
+{
+    ClickAt(At(10, 0, 0), SpeedButton4);
+    TickAt(At(10, 0, 10));
+    Clock.Step(-3600 * 1000);  // set back an hour
+    TickAt(Clock.Now + 5000);
+    EXPECT_EQ(View.Panel2, "00:00:15");
+    Clock.Step(2 * 3600 * 1000);  // set forward two hours
+    TickAt(Clock.Now + 5000);
+    EXPECT_EQ(View.Panel2, "00:00:20");
+    Clock.Suspend(2 * 3600 * 1000);  // asleep two hours: they count, as on a wristwatch
+    TickAt(Clock.Now + 1000);
+    EXPECT_EQ(View.Panel2, "02:00:21");
+}
+
 TEST_F(Stopwatch, RestartFromStoppedOnLapKeepsShowingTheLap)
 {
     ClickAt(At(10, 0, 0), SpeedButton4);

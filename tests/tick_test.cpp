@@ -36,6 +36,7 @@ TEST_F(Tick, ThreeReadingsOfTheClockInOrder)
     // Date, time and the sample each read the clock afresh; a sound never moves the sample.
     struct SteppingClock : IClock {
         std::int64_t NowMs() const override { return Readings[Next++]; }
+        std::int64_t BootMs() const override { return 0; }
         std::vector<std::int64_t> Readings;
         mutable std::size_t Next = 0;
     } clock;
@@ -84,7 +85,7 @@ TEST_F(Tick, ShortChimeSoundsOnceInItsSecond)
     EXPECT_EQ(Sound.Plays[0].Mode, TPlayMode::Waiting);
 }
 
-TEST_F(Tick, ChimeThenAlarmInOneRun)
+TEST_F(Tick, AlarmOfTheSameSecondFollowsTheChime)
 {
     Settings.ChimeMode = cmHourly;
     Settings.Alarms[0] = {12, 0, 0, true};
@@ -92,7 +93,32 @@ TEST_F(Tick, ChimeThenAlarmInOneRun)
     Settings.Sounds[ssTimer1] = "alarm1.wav";
     Sound.LengthMs["hour.wav"] = 1500;
     TickAt(LocalMs(2026, 5, 1, 12, 0, 0, 100));
-    EXPECT_EQ(Sound.Paths(), (std::vector<std::string>{"hour.wav", "alarm1.wav"}));
+    EXPECT_EQ(Sound.Paths(), std::vector<std::string>{"hour.wav"});
+    RunTicks(LocalMs(2026, 5, 1, 12, 0, 0, 300), LocalMs(2026, 5, 1, 12, 0, 2, 0));
+    ASSERT_EQ(Sound.Paths(), (std::vector<std::string>{"hour.wav", "alarm1.wav"}));
+    EXPECT_EQ(Sound.Plays[1].AtMs, LocalMs(2026, 5, 1, 12, 0, 1, 700));
+    EXPECT_EQ(Sound.Refused, 0);
+}
+
+TEST_F(Tick, TheClockGoesOnWhileASoundPlays)
+{
+    // A 2 s chime at noon: every second is shown while it sounds, and a click is taken at once.
+    Settings.ChimeMode = cmHourly;
+    Settings.Sounds[ssChime00] = "hour.wav";
+    Settings.Countdowns[0] = {3, 0};
+    Sound.LengthMs["hour.wav"] = 2000;
+    std::vector<std::string> shown;
+    for (std::int64_t t = LocalMs(2026, 5, 1, 11, 59, 59, 2); t < LocalMs(2026, 5, 1, 12, 0, 3); t += 200) {
+        TickAt(t);
+        if (shown.empty() || shown.back() != View.Label2)
+            shown.push_back(View.Label2);
+        if (t == LocalMs(2026, 5, 1, 12, 0, 0, 602))
+            ClickAt(t + 50, SpeedButton1);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"11:59:59", "12:00:00", "12:00:01", "12:00:02"}));
+    EXPECT_EQ(Core.CountdownState().Start, (TClockTime{12, 0, 0, 652}));
+    EXPECT_EQ(View.Panel1, "02:58");
+    EXPECT_EQ(Sound.Paths(), std::vector<std::string>{"hour.wav"});
 }
 
 TEST_F(Tick, SecondsPassedDuringASoundAreStillTested)
@@ -124,6 +150,84 @@ TEST_F(Tick, NoCatchUpAfterALongGapOrWhenTheClockGoesBack)
     TickAt(LocalMs(2026, 5, 1, 11, 0, 59));  // 59 s: caught up, nothing due in between
     EXPECT_EQ(Sound.Plays.size(), 1u);
 }
+
+struct BackCase {
+    std::int64_t BackMs;
+    std::size_t Heard;
+};
+
+void PrintTo(const BackCase& c, std::ostream* os) { *os << c.BackMs << " ms back"; }
+
+class StepBack : public CoreFixture, public ::testing::WithParamInterface<BackCase> {};
+
+// A clock set back just after the hour: by up to a minute, the chime is not heard again.
+TEST_P(StepBack, ChimeOncePerOccurrence)
+{
+    Settings.ChimeMode = cmHourly;
+    Settings.Sounds[ssChime00] = "hour.wav";
+    RunTicks(LocalMs(2026, 5, 1, 11, 59, 58, 50), LocalMs(2026, 5, 1, 12, 0, 0, 450));
+    Clock.Step(-GetParam().BackMs);
+    RunTicks(Clock.Now + 200, LocalMs(2026, 5, 1, 12, 0, 5));
+    EXPECT_EQ(Sound.Plays.size(), GetParam().Heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StepBack,
+                         ::testing::Values(BackCase{1000, 1}, BackCase{3000, 1}, BackCase{60000, 1},
+                                           BackCase{61000, 2}, BackCase{3590 * 1000, 2}));
+
+TEST_F(Tick, ChimesKeptWaitingAreHeardAtMostAMinuteLate)
+{
+    // A ten-minute alarm at 11:59:30: the quarter chimes that fell while it played are
+    // dropped, save those of the last minute.
+    Settings.ChimeMode = cmQuarterHourly;
+    Settings.Alarms[0] = {11, 59, 30, true};
+    Settings.Alarms[1] = {12, 9, 0, true};
+    Settings.Alarms[2] = {12, 8, 0, true};
+    Settings.Sounds = {"00", "15", "30", "45", "t1", "t2", "t3", "cd"};
+    Sound.LengthMs["t1"] = 10 * 60 * 1000;
+    RunTicks(LocalMs(2026, 5, 1, 11, 59, 29, 100), LocalMs(2026, 5, 1, 12, 10, 0));
+    EXPECT_EQ(Sound.Paths(), (std::vector<std::string>{"t1", "t2"}));
+    EXPECT_EQ(Sound.Plays[1].AtMs, LocalMs(2026, 5, 1, 12, 9, 30, 100));
+}
+
+struct TestSoundCase {
+    const char* Name;
+    TClockTime DueAt;  // the due sound comes on the first run of this second
+    const char* Path;
+};
+
+void PrintTo(const TestSoundCase& c, std::ostream* os) { *os << c.Name; }
+
+class TestSoundGivesWay : public CoreFixture, public ::testing::WithParamInterface<TestSoundCase> {};
+
+// A sound being tried out, ten minutes long, is cut by the chime, the alarm or the countdown's
+// end that falls due while it plays; it could never cut them in turn.
+TEST_P(TestSoundGivesWay, ToTheClocksOwnSound)
+{
+    Settings.ChimeMode = cmHourly;
+    Settings.Alarms[1] = {12, 30, 0, true};
+    Settings.Countdowns[2] = {0, 30};
+    Settings.Sounds = {"00", "15", "30", "45", "t1", "t2", "t3", "cd"};
+    Sound.LengthMs["test.wav"] = 10 * 60 * 1000;
+    const TClockTime& due = GetParam().DueAt;
+    const std::int64_t at = LocalMs(2026, 5, 1, due.Hour, due.Min, due.Sec);
+    if (GetParam().Path == std::string("cd"))
+        ClickAt(at - 30500, SpeedButton3);
+    Clock.Now = at - 20000;
+    Sound.Play("test.wav", TPlayMode::Background);
+    RunTicks(at - 19900, at + 1000);
+    ASSERT_EQ(Sound.Paths(), (std::vector<std::string>{"test.wav", GetParam().Path}));
+    EXPECT_EQ(Sound.Plays[1].AtMs, at + 100);
+    EXPECT_EQ(Sound.Cut, 1);
+    Sound.Play("test2.wav", TPlayMode::Background);
+    EXPECT_EQ(Sound.Refused, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TestSoundGivesWay,
+                         ::testing::Values(TestSoundCase{"Chime", {13, 0, 0, 0}, "00"},
+                                           TestSoundCase{"Alarm", {12, 30, 0, 0}, "t2"},
+                                           TestSoundCase{"CountdownEnd", {10, 20, 20, 0}, "cd"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 struct AlarmCase {
     TDailyAlarm Alarm;
@@ -254,18 +358,14 @@ TEST_F(Tick, HideOfZeroComesBackOnTheNextRunOfTheSameSecond)
     EXPECT_TRUE(View.IsVisible);
 }
 
-TEST_F(Tick, ReappearSecondPassedDuringASoundStillCounts)
+TEST_F(Tick, ReappearSecondPassedBetweenRunsStillCounts)
 {
-    // The click waits behind a three-second chime and takes the sample from before it.
     Settings.HideOnClick = true;
     Settings.HideSeconds = 2;
-    Settings.ChimeMode = cmHourly;
-    Settings.Sounds[ssChime00] = "hour.wav";
-    Sound.LengthMs["hour.wav"] = 3000;
     TickAt(LocalMs(2026, 5, 1, 12, 0, 0, 100));
     Core.MouseDown(TMouseButton::Left);
     EXPECT_EQ(Core.State().ReappearSecond, 2);
-    TickAt(Clock.Now);
+    TickAt(LocalMs(2026, 5, 1, 12, 0, 3, 100));
     EXPECT_TRUE(View.IsVisible);
 }
 

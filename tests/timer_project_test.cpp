@@ -109,6 +109,40 @@ private slots:
         QCOMPARE(rig.Window->height(), 32);
     }
 
+    void clockGoesOnWhileANoonChimePlays()
+    {
+        // A 2 s chime at noon: the time label shows every second while it sounds, and a click
+        // on "1" during it starts the countdown at once.
+        Rig rig;
+        rig.Window.reset();
+        rig.Registry.Values["Jiho"] = RecordingRegistry::Dword(1);
+        rig.Registry.Values["Sound1"] = TRegValue{REG_SZ, "noon.wav"};
+        rig.Build();
+        rig.Sound.LengthMs["noon.wav"] = 2000;
+        auto* time = rig.Child<QLabel>("Label2");
+        auto* one = rig.Child<QToolButton>("SpeedButton1");
+
+        QStringList shown;
+        for (std::int64_t t = At(11, 59, 59, 802); t < At(12, 0, 3); t += 200) {
+            rig.TickAt(t);
+            if (shown.isEmpty() || shown.back() != time->text())
+                shown << time->text();
+            if (t == At(12, 0, 1, 2)) {
+                QVERIFY(rig.Sound.Playing());
+                rig.Clock.Now = t + 100;
+                QTest::mouseClick(one, Qt::LeftButton);
+                QVERIFY(one->isChecked());
+                QCOMPARE(rig.Window->Core().CountdownState().Start, (TClockTime{12, 0, 1, 102}));
+            }
+            if (t == At(12, 0, 1, 202))
+                QCOMPARE(rig.Child<QLabel>("Panel1")->text(), QStringLiteral("03:00"));
+        }
+        QCOMPARE(shown, (QStringList{"11:59:59", "12:00:00", "12:00:01", "12:00:02"}));
+        QCOMPARE(rig.Sound.Paths(), std::vector<std::string>{"noon.wav"});
+        QCOMPARE(rig.Sound.Plays[0].AtMs, At(12, 0, 0, 2));
+        QVERIFY(!rig.Sound.Playing());
+    }
+
     void clickToHideAndReappear()
     {
         Rig rig;

@@ -1,16 +1,19 @@
 #pragma once
 
-#include <chrono>
+#include <climits>
+#include <cstdint>
 
 #include "clock.h"
 
-// The wall clock of the machine.
+// The machine's clocks. The wall time is decoded by the C library in the zone of the moment:
+// once a second the library is asked to look again at the system's zone, which costs a stat
+// of /etc/localtime and a read only when it changed, so that a change of zone shows within a
+// second.
 class TSystemClock : public mirtel::IClock {
 public:
-    std::int64_t NowMs() const override
-    {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    }
+    std::int64_t NowMs() const override;
+    std::int64_t BootMs() const override;
+
+private:
+    mutable std::int64_t ZoneCheckedSecond = INT64_MIN;
 };

@@ -201,7 +201,7 @@ void TTimerProject::ScheduleTimer1(std::int64_t runStartedMs)
 {
     // Runs are aimed at the fifths of each wall-clock second, so that a new second shows, and
     // its chime starts, within a few milliseconds of the second itself. A run that outlasted
-    // its period (a waiting sound) is followed at once by one more, never by a queue.
+    // its period is followed at once by one more, never by a queue.
     constexpr std::int64_t Period = 200;
     constexpr std::int64_t Margin = 2;
     const std::int64_t now = Services.Clock.NowMs();
