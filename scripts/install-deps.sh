@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-qpa-plugins libxcb1-dev
+  qt6-base-dev qt6-qpa-plugins libxcb1-dev qt6-svg-dev
   libsdl2-dev
   # run
   fonts-ipafont-gothic fonts-ipafont-mincho
@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth openbox x11-utils xdotool x11-apps
   sox alsa-utils faketime
+  dbus-daemon at-spi2-core python3-pyatspi
 )
 
 missing=()

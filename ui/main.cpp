@@ -1,9 +1,13 @@
 #include <QApplication>
 
+#include "file_dialog.h"
+#include "help_viewer.h"
 #include "message_box.h"
+#include "program_icon.h"
 #include "reg_file_backend.h"
 #include "sdl_sound_player.h"
 #include "system_clock.h"
+#include "tab_pager.h"
 #include "timer_project.h"
 #include "x11_window_hints.h"
 
@@ -18,6 +22,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("MIRTEL"));
     // The settings dialog's help button opens this, looked up beside the executable first.
     app.setProperty("helpFile", QStringLiteral("Razeror.hlp"));
+    QApplication::setWindowIcon(ProgramIcon());
 
     TSystemClock clock;
     mirtel::TSdlSoundPlayer sound;
@@ -27,6 +32,10 @@ int main(int argc, char* argv[])
 
     TTimerProject TimerProject({clock, sound, registry, hints, messages});
     // The settings dialog is made here, after the main window has created the settings key.
+    TQtFileDialog files;
+    TDesktopHelpViewer help;
+    TTabPager TabPager({registry, sound, messages, TimerProject, files, help, TDataFiles()}, &TimerProject);
+    TimerProject.SetSettingsDialog(&TabPager);
 
     TimerProject.show();
     return app.exec();

@@ -82,6 +82,8 @@ TTimerProject::TTimerProject(const TServices& services, QWidget* parent)
         connect(Button(static_cast<TButtonId>(b)), &QToolButton::clicked, this,
                 [this, b] { SpeedButtonClick(static_cast<TButtonId>(b)); });
 
+    Settei = PopupMenu1.addAction(QStringLiteral("設定"));
+    connect(Settei, &QAction::triggered, this, &TTimerProject::SetteiClick);
     owari = PopupMenu1.addAction(QStringLiteral("終了"));
     connect(owari, &QAction::triggered, this, &TTimerProject::owariClick);
 
@@ -297,6 +299,16 @@ void TTimerProject::showEvent(QShowEvent* event)
         if (windowFlags() & Qt::FramelessWindowHint)
             Services.Hints.ForbidMove(*this);
     });
+}
+
+void TTimerProject::SetteiClick()
+{
+    if (!TabPager)
+        return;
+    // Modal: this window takes no input meanwhile, and its timer goes on in the dialog's loop.
+    TabPager->exec();
+    if (RunStore([this] { Store.ReloadSettings(Settings_); }))
+        ApplyWindowOptions();
 }
 
 void TTimerProject::owariClick() { close(); }

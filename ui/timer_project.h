@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDialog>
 #include <QMenu>
 #include <QPoint>
 #include <QTimer>
@@ -38,7 +39,11 @@ public:
     explicit TTimerProject(const TServices& services, QWidget* parent = nullptr);
 
     void Timer1Timer();
+    void SetteiClick();
     void owariClick();
+
+    // The settings dialog that "設定" shows; made after this window, which creates the key.
+    void SetSettingsDialog(QDialog* dialog) { TabPager = dialog; }
 
     const mirtel::TClockSettings& Settings() const { return Settings_; }
     const mirtel::TClockCore& Core() const { return Core_; }
@@ -88,6 +93,8 @@ private:
     mirtel::TSettingsStore Store;
     QTimer Timer1;
     QMenu PopupMenu1;
+    QAction* Settei = nullptr;
     QAction* owari = nullptr;
+    QDialog* TabPager = nullptr;
     QPoint HiddenCorner;
 };

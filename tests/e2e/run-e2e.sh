@@ -52,11 +52,12 @@ find_window() {
   [ -n "$WID" ]
 }
 
-# Quits through the right-button menu, so that the clock ends as a user ends it.
+# Quits through the right-button menu, so that the clock ends as a user ends it. "終了" is
+# the menu's last item.
 quit_clock() {
   xdotool mousemove --window "$WID" 100 8 click 3
   sleep 0.3
-  xdotool key Down Return
+  xdotool key Up Return
   wait_for 5 sh -c "! kill -0 $CLOCK 2>/dev/null" || kill -- "-$CLOCK" 2>/dev/null
   wait "$CLOCK" 2>/dev/null
 }
