@@ -136,7 +136,8 @@ def label_texts(frame):
 
 
 def clock_frame(app):
-    return find(app, "frame", "時計")
+    # A plain top-level widget: Qt gives it no window role of its own.
+    return find(app, "filler", "時計")
 
 
 def main():
