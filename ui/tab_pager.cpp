@@ -205,8 +205,10 @@ void TTabPager::CentreOnScreen()
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    // The frame is known once the dialog has been shown; before that, the client area stands in.
+    const QSize outer = frameGeometry().size().expandedTo(size());
     const QRect area = screen->availableGeometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 
 void TTabPager::FormCreate()

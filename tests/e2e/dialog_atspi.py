@@ -53,8 +53,13 @@ def visible_windows():
 
 
 def geometry(window):
-    values = dict(line.split("=", 1) for line in xdotool("getwindowgeometry", "--shell", window).split())
-    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+    """The client area's absolute position and size."""
+    info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, timeout=10).stdout
+
+    def field(label):
+        return int(re.search(label + r":\s+(-?\d+)", info).group(1))
+
+    return field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")
 
 
 def the_app():
@@ -109,6 +114,11 @@ def main_window_id():
     return out.split()[0] if out.split() else None
 
 
+def window_state():
+    return subprocess.run(["xprop", "-id", main_window_id(), "_NET_WM_STATE"], capture_output=True,
+                          text=True, timeout=10).stdout
+
+
 def pick_from_menu(first):
     """Opens the menu with a right-button release and clicks its first or last item."""
     wid = main_window_id()
@@ -156,6 +166,20 @@ def main():
     rows = pyatspi.findAllDescendants(settings, lambda a: a.getRoleName() == "list item")
     check("eight sound rows", [r.name for r in rows][:1] == ["００分時報"] and len(rows) == 8)
 
+    dialog_window = wait_for(lambda: xdotool("search", "--onlyvisible", "--name", "^設定$").split(), 5)
+    if check("the dialog is a window of its own", dialog_window):
+        x, y, w, h = geometry(dialog_window[0])
+        root = xdotool("getdisplaygeometry").split()
+        cx, cy = int(root[0]) // 2, int(root[1]) // 2
+        check(f"client area 423 x 276 ({w} x {h})", (w, h) == (423, 276))
+        # Within the caption bar's height, which is unknown before the first showing.
+        check(f"centred on the screen ({x},{y})", abs(x + w // 2 - cx) <= 2 and abs(y + h // 2 - cy) <= 24)
+
+    # The main window takes no clicks while the dialog is open.
+    one = find(frame, "check box", "1")
+    xdotool("mousemove", "--window", main_window_id(), "12", "24", "click", "1")
+    check("a click on the clock's button 1 does nothing", not wait_for(lambda: checked(one), 1))
+
     # The tick goes on behind the modal dialog.
     def time_text():
         frame.clearCache()
@@ -199,9 +223,7 @@ def main():
     act(find(settings, "push button", "変更破棄"), "Press")
     check("変更破棄 closes the dialog", wait_for(lambda: not dialog(app), 5))
     check("変更破棄 leaves the store as it was", registry_text() == saved)
-    state = subprocess.run(["xprop", "-id", main_window_id(), "_NET_WM_STATE"], capture_output=True,
-                           text=True, timeout=10).stdout
-    check("the clock is not kept on top", "_NET_WM_STATE_ABOVE" not in state)
+    check("the clock is not kept on top", "_NET_WM_STATE_ABOVE" not in window_state())
 
     settings = open_dialog(app)
     if check("設定 opens the dialog a third time", settings):
@@ -209,10 +231,19 @@ def main():
         check("the discarded minutes are back at 3",
               minutes and minutes.queryText().getText(0, -1) == "3")
         act(find(settings, "page tab", "オプション"), "Press")
-        check("the discarded option is back off",
-              wait_for(lambda: not checked(find(settings, "check box", "常に前面表示")), 3))
-        act(find(settings, "push button", "変更破棄"), "Press")
+        on_top = wait_for(lambda: find(settings, "check box", "常に前面表示"), 5)
+        check("the discarded option is back off", on_top and not checked(on_top))
+        act(on_top, "Toggle", "Press")
+        act(find(settings, "push button", "保存終了"), "Press")
         wait_for(lambda: not dialog(app), 5)
+        check("常に前面表示 saved keeps the clock on top at once",
+              wait_for(lambda: "_NET_WM_STATE_ABOVE" in window_state(), 5))
+
+    # The main window has a new native window now; the dialog still opens above it.
+    settings = open_dialog(app)
+    if check("設定 opens the dialog after the window options changed", settings):
+        act(find(settings, "push button", "変更破棄"), "Press")
+        check("変更破棄 closes it", wait_for(lambda: not dialog(app), 5))
 
     pick_from_menu(first=False)
     check("終了 ends the clock", wait_for(lambda: subprocess.run(
