@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -735,6 +736,59 @@ private slots:
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row5);
         QCOMPARE(rig.Files.Requests.size(), std::size_t{1});
         QCOMPARE(rig.Dialog->SoundPath(5), std::string("/timer2.wav"));
+    }
+
+    void qtFileDialogTakesATypedNameAndGivesAFullPath_data()
+    {
+        QTest::addColumn<bool>("initialName");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("new name in the start folder") << false << "new.wav" << "@/new.wav";
+        QTest::newRow("from the last name, in no folder") << true << "/no/such/folder/x.wav"
+                                                        << "/no/such/folder/x.wav";
+        QTest::newRow("cancelled") << true << QString() << QString();
+    }
+
+    void qtFileDialogTakesATypedNameAndGivesAFullPath()
+    {
+        QFETCH(bool, initialName);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        TempFolder folder;
+        const QString sounds = QString::fromStdString(folder.Path.string()) + QStringLiteral("/sounds");
+        QVERIFY(QDir().mkpath(sounds));
+        expected.replace(QLatin1Char('@'), sounds);
+        const QString last = sounds + QStringLiteral("/chime.wav");
+
+        QString folderShown, nameShown;
+        QStringList filters;
+        // Runs inside the file dialog's own loop, as soon as it is shown.
+        QTimer::singleShot(0, qApp, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* stray = qobject_cast<QFileDialog*>(w))
+                        stray->reject();
+                return;
+            }
+            folderShown = dialog->directory().absolutePath();
+            filters = dialog->nameFilters();
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            nameShown = name->text();
+            if (typed.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            name->setText(typed);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        TQtFileDialog files;
+        const std::optional<QString> chosen = files.ChooseFile(
+            nullptr, {initialName ? last : QString(), initialName ? QString() : sounds, TTabPager::WavFilter});
+        QCOMPARE(folderShown, sounds);
+        QCOMPARE(nameShown, initialName ? QStringLiteral("chime.wav") : QString());
+        QCOMPARE(filters, QStringList{QStringLiteral("ＷＡＶファイル(*.wav)")});
+        QCOMPARE(chosen.value_or(QString()), expected);
     }
 
     void helpOpensTheManualBesideTheProgram_data()
