@@ -81,10 +81,10 @@ TTabPager::TTabPager(const TServices& services, QWidget* parent)
     setWindowIcon(icon);
     ui.Image1->setPixmap(icon.pixmap(QSize(32, 32)));
 
-    RadioGroup1 = new QButtonGroup(this);
+    ChimeItems = new QButtonGroup(this);
     const QList<QRadioButton*> items = {ui.RadioButton1, ui.RadioButton2, ui.RadioButton3, ui.RadioButton4};
     for (int i = 0; i < items.size(); ++i)
-        RadioGroup1->addButton(items[i], i);
+        ChimeItems->addButton(items[i], i);
 
     for (int n = 1; n <= UpDownCount; ++n) {
         const TFieldDesign& field = Fields[n - 1];
@@ -312,18 +312,18 @@ std::string TTabPager::SoundPath(int slot) const { return DialogSoundPaths[slot]
 
 void TTabPager::SetChimeIndex(std::int32_t index)
 {
-    if (index >= 0 && index < static_cast<int>(RadioGroup1->buttons().size())) {
-        RadioGroup1->button(index)->setChecked(true);
+    if (index >= 0 && index < static_cast<int>(ChimeItems->buttons().size())) {
+        ChimeItems->button(index)->setChecked(true);
         return;
     }
     // An exclusive group cannot be emptied button by button.
-    RadioGroup1->setExclusive(false);
-    for (QAbstractButton* item : RadioGroup1->buttons())
+    ChimeItems->setExclusive(false);
+    for (QAbstractButton* item : ChimeItems->buttons())
         item->setChecked(false);
-    RadioGroup1->setExclusive(true);
+    ChimeItems->setExclusive(true);
 }
 
-std::int32_t TTabPager::ChimeIndex() const { return RadioGroup1->checkedId(); }
+std::int32_t TTabPager::ChimeIndex() const { return ChimeItems->checkedId(); }
 
 void TTabPager::SetPosition(int upDown, std::int16_t position) { UpDown(upDown)->SetPosition(position); }
 

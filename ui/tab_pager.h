@@ -80,7 +80,8 @@ private:
     TServices Services;
     Ui::TabPager ui;
     mirtel::TSettingsStore Store;
-    QButtonGroup* RadioGroup1 = nullptr;
+    // The four items of RadioGroup1; its checked id is the index.
+    QButtonGroup* ChimeItems = nullptr;
     mirtel::TSoundPaths DialogSoundPaths{};
     std::string LastTestedPath_;
     // The name the file dialog returned when it was last confirmed in this run.
