@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -864,7 +865,11 @@ private slots:
             dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox5"))->click();
             dialog.findChild<QPushButton*>(button)->click();
         });
-        window.SetteiClick();
+        // "設定" heads the menu, "終了" ends it.
+        const QList<QAction*> items = window.findChild<QMenu*>()->actions();
+        QCOMPARE(items.first()->text(), QStringLiteral("設定"));
+        QCOMPARE(items.last()->text(), QStringLiteral("終了"));
+        items.first()->trigger();
         QVERIFY(wasModal);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(window.Settings().FourDigitYear, applied);
