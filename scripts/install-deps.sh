@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-qpa-plugins libxcb1-dev
+  qt6-base-dev qt6-qpa-plugins libxcb1-dev qt6-svg-dev
   libsdl2-dev
   # packaging: icons, the .deb and its checks
   librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian man-db python3
@@ -17,7 +17,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth openbox x11-utils xdotool x11-apps
   sox alsa-utils faketime tzdata
-  dbus dbus-daemon dbus-bin python3-dbusmock
+  dbus dbus-daemon dbus-bin python3-dbusmock at-spi2-core python3-pyatspi
 )
 
 missing=()

@@ -1,13 +1,16 @@
 #include <QApplication>
-#include <QIcon>
 
 #include "command_line.h"
 #include "dbus_power_requests.h"
+#include "file_dialog.h"
+#include "help_viewer.h"
 #include "message_box.h"
+#include "program_icon.h"
 #include "reg_file_backend.h"
 #include "sdl_sound_player.h"
 #include "session_instance.h"
 #include "system_clock.h"
+#include "tab_pager.h"
 #include "timer_project.h"
 #include "x11_window_hints.h"
 
@@ -25,7 +28,6 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("MIRTEL"));
     QApplication::setApplicationVersion(QStringLiteral(MIRTEL_VERSION));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(TSessionInstance::ServiceName));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/mirtel.svg")));
 
     TSessionInstance session;
     if (session.Claim() == TSessionInstance::TOutcome::AlreadyRunning)
@@ -33,6 +35,7 @@ int main(int argc, char* argv[])
 
     // The settings dialog's help button opens this, looked up beside the executable first.
     app.setProperty("helpFile", QStringLiteral("Razeror.hlp"));
+    QApplication::setWindowIcon(ProgramIcon());
 
     TSystemClock clock;
     mirtel::TSdlSoundPlayer sound;
@@ -44,6 +47,10 @@ int main(int argc, char* argv[])
     TTimerProject TimerProject({clock, sound, registry, hints, messages, power});
     session.OnActivate = [&TimerProject] { TimerProject.Present(); };
     // The settings dialog is made here, after the main window has created the settings key.
+    TQtFileDialog files;
+    TDesktopHelpViewer help;
+    TTabPager TabPager({registry, sound, messages, TimerProject, files, help, TDataFiles()}, &TimerProject);
+    TimerProject.SetSettingsDialog(&TabPager);
 
     TimerProject.show();
     return app.exec();

@@ -84,6 +84,9 @@ TTimerProject::TTimerProject(const TServices& services, QWidget* parent)
         connect(Button(static_cast<TButtonId>(b)), &QToolButton::clicked, this,
                 [this, b] { SpeedButtonClick(static_cast<TButtonId>(b)); });
 
+    Settei = PopupMenu1.addAction(QStringLiteral("設定"));
+    connect(Settei, &QAction::triggered, this, &TTimerProject::SetteiClick);
+
     windows = PopupMenu1.addMenu(QStringLiteral("Windows"));
     windows->setObjectName(QStringLiteral("windows"));
     syuryou = windows->addAction(QStringLiteral("終了"));
@@ -338,6 +341,16 @@ void TTimerProject::ExitWindows(TExitRequest request, const QString& question)
     if (!Settings_.NoExitConfirmation && !TConfirmationBox::Ask(this, question))
         return;
     Services.Power.Request(request);
+}
+
+void TTimerProject::SetteiClick()
+{
+    if (!TabPager)
+        return;
+    // Modal: this window takes no input meanwhile, and its timer goes on in the dialog's loop.
+    TabPager->exec();
+    if (RunStore([this] { Store.ReloadSettings(Settings_); }))
+        ApplyWindowOptions();
 }
 
 void TTimerProject::owariClick() { close(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDialog>
 #include <QMenu>
 #include <QPoint>
 #include <QTimer>
@@ -40,6 +41,7 @@ public:
     explicit TTimerProject(const TServices& services, QWidget* parent = nullptr);
 
     void Timer1Timer();
+    void SetteiClick();
     void syuryouClick();
     void resetClick();
     void logoffClick();
@@ -47,6 +49,9 @@ public:
     // Brings the clock to the front for a second start in the same session, back from
     // click-to-hide if it was hidden.
     void Present();
+
+    // The settings dialog that "設定" shows; made after this window, which creates the key.
+    void SetSettingsDialog(QDialog* dialog) { TabPager = dialog; }
 
     const mirtel::TClockSettings& Settings() const { return Settings_; }
     const mirtel::TClockCore& Core() const { return Core_; }
@@ -97,10 +102,12 @@ private:
     mirtel::TSettingsStore Store;
     QTimer Timer1;
     QMenu PopupMenu1;
+    QAction* Settei = nullptr;
     QMenu* windows = nullptr;
     QAction* syuryou = nullptr;
     QAction* reset = nullptr;
     QAction* logoff = nullptr;
     QAction* owari = nullptr;
+    QDialog* TabPager = nullptr;
     QPoint HiddenCorner;
 };

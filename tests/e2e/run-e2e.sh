@@ -52,8 +52,8 @@ find_window() {
   [ -n "$WID" ]
 }
 
-# Quits through the right-button menu, so that the clock ends as a user ends it. Quit is the
-# menu's last item.
+# Quits through the right-button menu, so that the clock ends as a user ends it. "終了" is
+# the menu's last item.
 quit_clock() {
   xdotool mousemove --window "$WID" 100 8 click 3
   sleep 0.3

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QIcon>
+
+// The clock's wristwatch, drawn from its SVG at the sizes a desktop asks for.
+QIcon ProgramIcon();

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <string>
+
+#include "clock_settings.h"
+#include "data_files.h"
+#include "file_dialog.h"
+#include "help_viewer.h"
+#include "message_box.h"
+#include "registry_backend.h"
+#include "settings_store.h"
+#include "sound_player.h"
+#include "ui_Tab.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLineEdit;
+class TUpDown;
+
+// The settings dialog. It keeps the settings in its controls and in its own copy of the sound
+// paths, reloads both from the store each time it opens, and writes them back only on
+// "保存終了".
+class TTabPager : public QDialog, public mirtel::ISettingsDialog {
+    Q_OBJECT
+
+public:
+    struct TServices {
+        mirtel::IRegistryBackend& Registry;
+        mirtel::ISoundPlayer& Sound;
+        IMessageBox& Messages;
+        // The main window: its position is saved with the settings.
+        const mirtel::IWindowPosition& MainWindow;
+        IFileDialog& Files;
+        IHelpViewer& Help;
+        // Where the manual and the sounds that come with the clock are looked up.
+        TDataFiles DataFiles;
+    };
+
+    static constexpr int UpDownCount = 16;
+    static constexpr int CheckBoxCount = 8;
+    // The one filter of the sound file dialog.
+    static inline const QString WavFilter = QStringLiteral("ＷＡＶファイル(*.wav)");
+
+    explicit TTabPager(const TServices& services, QWidget* parent = nullptr);
+
+    void setVisible(bool visible) override;
+
+    void SetSoundPath(int slot, const std::string& path) override;
+    std::string SoundPath(int slot) const override;
+    void SetChimeIndex(std::int32_t index) override;
+    std::int32_t ChimeIndex() const override;
+    void SetPosition(int upDown, std::int16_t position) override;
+    std::int16_t Position(int upDown) const override;
+    void SetChecked(int checkBox, bool checked) override;
+    bool Checked(int checkBox) const override;
+
+    const std::string& LastTestedPath() const { return LastTestedPath_; }
+    TUpDown* UpDown(int number) const;
+    QLineEdit* Edit(int number) const;
+    QCheckBox* CheckBox(int number) const;
+
+private:
+    void FormCreate();
+    void ApplyEnablingRule(int checkBox);
+    void Button1Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    // The selected row of the sound list, or -1.
+    int SelectedSlot() const;
+    void SetFonts();
+    void PlaceHideField();
+    void CentreOnScreen();
+    bool RunStore(const std::function<void()>& operation);
+
+    TServices Services;
+    Ui::TabPager ui;
+    mirtel::TSettingsStore Store;
+    // The four items of RadioGroup1; its checked id is the index.
+    QButtonGroup* ChimeItems = nullptr;
+    mirtel::TSoundPaths DialogSoundPaths{};
+    std::string LastTestedPath_;
+    // The name the file dialog returned when it was last confirmed in this run.
+    QString LastChosenFile;
+};
