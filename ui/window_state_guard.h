@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+#include "fixed_place.h"
+
+class QWidget;
+
+// Holds the main window to what the clock wants of it, whatever the window manager offers:
+// it is never minimised or maximised (it has no taskbar button to come back from), and while
+// it is fixed, a move it did not make itself is undone.
+class TWindowStateGuard : public QObject {
+    Q_OBJECT
+
+public:
+    // `restored` runs after a minimised window has been brought back, to say again what the
+    // window manager forgot when it unmapped the window.
+    TWindowStateGuard(QWidget& window, std::function<void()> restored);
+
+    // The window is shown at the place the clock chose: keep it there while it is frameless.
+    void Shown();
+    // Where the window stands for the clock: its fixed place while fixed, else where it is.
+    QPoint Place() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Restore();
+
+    QWidget& Window;
+    std::function<void()> Restored;
+    mirtel::TFixedPlace Fixed;
+    bool RestorePending = false;
+};
