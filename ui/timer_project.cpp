@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QWindow>
 
 #include "registry.h"
 #include "window_metrics.h"
@@ -284,8 +285,11 @@ void TTimerProject::Reappear()
     // Some window managers move a window by its caption's height on each show unless told
     // where it stands.
     move(HiddenCorner);
-    // The user may be typing elsewhere: the clock comes back without taking the focus.
+    // The user may be typing elsewhere: the clock comes back without taking the focus. Qt
+    // hands the attribute to the native window only when it makes one, so it is told again.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    if (QWindow* native = windowHandle())
+        native->setProperty("_q_showWithoutActivating", true);
     show();
     setEnabled(true);
 }

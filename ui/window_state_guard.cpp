@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QMoveEvent>
-#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -14,11 +13,15 @@ constexpr Qt::WindowStates Unwanted = Qt::WindowMinimized | Qt::WindowMaximized 
 TWindowStateGuard::TWindowStateGuard(QWidget& window, std::function<void()> restored)
     : Window(window), Restored(std::move(restored))
 {
+    RetryTimer.setSingleShot(true);
+    RetryTimer.setInterval(RetryMs);
+    connect(&RetryTimer, &QTimer::timeout, this, &TWindowStateGuard::Retry);
     Window.installEventFilter(this);
 }
 
 void TWindowStateGuard::Shown()
 {
+    RetryTimer.stop();
     if (Window.windowFlags() & Qt::FramelessWindowHint)
         Fixed.Fix({Window.x(), Window.y()});
     else
@@ -39,15 +42,46 @@ bool TWindowStateGuard::eventFilter(QObject* watched, QEvent* event)
         // Undone from the event loop: the window manager has not finished its change yet.
         RestorePending = true;
         QTimer::singleShot(0, this, &TWindowStateGuard::Restore);
-    } else if (event->type() == QEvent::Move && Window.isVisible()) {
-        const QPoint at = static_cast<QMoveEvent*>(event)->pos();
-        if (const auto back = Fixed.Seen({at.x(), at.y()}))
-            QTimer::singleShot(0, this, [this, to = QPoint(back->X, back->Y)] {
-                if (Fixed.Fixed() && Window.pos() != to)
-                    Window.move(to);
-            });
+    } else if (event->type() == QEvent::Move && Window.isVisible() && !OwnMove) {
+        // The clock moves a shown window only from here; every other move is news.
+        SeenAt(static_cast<QMoveEvent*>(event)->pos());
     }
     return false;
+}
+
+void TWindowStateGuard::SeenAt(QPoint at)
+{
+    if (Fixed.Seen({at.x(), at.y()})) {
+        Retries = 0;
+        QTimer::singleShot(0, this, &TWindowStateGuard::GoBack);
+        RetryTimer.start();
+    } else {
+        // Back in place, nothing fixed, or the window manager insists on its own place.
+        RetryTimer.stop();
+    }
+}
+
+void TWindowStateGuard::GoBack()
+{
+    if (!Fixed.Fixed() || !Window.isVisible())
+        return;
+    const mirtel::TPoint p = Fixed.PlaceOr({});
+    const QPoint place(p.X, p.Y);
+    // Qt believes the window is where it last asked it to be, and asks for nothing when told
+    // to go there again; a step aside makes it ask.
+    OwnMove = true;
+    if (Window.pos() == place)
+        Window.move(place + QPoint(1, 0));
+    Window.move(place);
+    OwnMove = false;
+}
+
+void TWindowStateGuard::Retry()
+{
+    if (++Retries > MaxRetries)
+        return;
+    GoBack();
+    RetryTimer.start();
 }
 
 void TWindowStateGuard::Restore()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
+#include <QTimer>
 
 #include <functional>
 
@@ -15,6 +17,12 @@ class TWindowStateGuard : public QObject {
     Q_OBJECT
 
 public:
+    // While a window manager drags a window it may ignore the window's own moves without a
+    // word (KWin does); the move back is asked for again at this pace, this many times after
+    // the last move seen, until the window manager reports the window back in its place.
+    static constexpr int RetryMs = 250;
+    static constexpr int MaxRetries = 20;
+
     // `restored` runs after a minimised window has been brought back, to say again what the
     // window manager forgot when it unmapped the window.
     TWindowStateGuard(QWidget& window, std::function<void()> restored);
@@ -29,9 +37,15 @@ protected:
 
 private:
     void Restore();
+    void SeenAt(QPoint at);
+    void GoBack();
+    void Retry();
 
     QWidget& Window;
     std::function<void()> Restored;
     mirtel::TFixedPlace Fixed;
     bool RestorePending = false;
+    QTimer RetryTimer;
+    int Retries = 0;
+    bool OwnMove = false;
 };
