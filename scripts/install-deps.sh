@@ -14,6 +14,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth openbox x11-utils xdotool x11-apps
+  # the end-to-end test under KDE's and GNOME's window managers
+  kwin-x11 kwin-style-breeze mutter dbus-daemon
   sox alsa-utils faketime
 )
 
