@@ -53,7 +53,7 @@ void TWindowStateGuard::SeenAt(QPoint at)
 {
     if (Fixed.Seen({at.x(), at.y()})) {
         Retries = 0;
-        QTimer::singleShot(0, this, &TWindowStateGuard::GoBack);
+        QTimer::singleShot(0, this, [this] { GoBack(false); });
         RetryTimer.start();
     } else {
         // Back in place, nothing fixed, or the window manager insists on its own place.
@@ -61,15 +61,17 @@ void TWindowStateGuard::SeenAt(QPoint at)
     }
 }
 
-void TWindowStateGuard::GoBack()
+void TWindowStateGuard::GoBack(bool again)
 {
     if (!Fixed.Fixed() || !Window.isVisible())
         return;
     const mirtel::TPoint p = Fixed.PlaceOr({});
     const QPoint place(p.X, p.Y);
+    if (Window.pos() == place && !again)
+        return;
+    OwnMove = true;
     // Qt believes the window is where it last asked it to be, and asks for nothing when told
     // to go there again; a step aside makes it ask.
-    OwnMove = true;
     if (Window.pos() == place)
         Window.move(place + QPoint(1, 0));
     Window.move(place);
@@ -78,9 +80,10 @@ void TWindowStateGuard::GoBack()
 
 void TWindowStateGuard::Retry()
 {
+    // No report of the window back in its place since the last move seen.
     if (++Retries > MaxRetries)
         return;
-    GoBack();
+    GoBack(true);
     RetryTimer.start();
 }
 

@@ -38,7 +38,9 @@ protected:
 private:
     void Restore();
     void SeenAt(QPoint at);
-    void GoBack();
+    // Again: the window manager may have ignored the last request, so make one even where Qt
+    // believes the window already is.
+    void GoBack(bool again);
     void Retry();
 
     QWidget& Window;
