@@ -18,6 +18,8 @@ packages=(
   xvfb xauth openbox x11-utils xdotool x11-apps
   sox alsa-utils faketime tzdata
   dbus dbus-daemon dbus-bin python3-dbusmock at-spi2-core python3-pyatspi
+  # the end-to-end test under KDE's and GNOME's window managers
+  kwin-x11 kwin-style-breeze mutter
 )
 
 missing=()

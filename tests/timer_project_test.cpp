@@ -1,4 +1,6 @@
 #include <QLabel>
+#include <QFontInfo>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -7,12 +9,36 @@
 #include "window_metrics.h"
 #include "window_rig.h"
 
+#include <functional>
+
 using namespace mirtel;
 using namespace mirtel::test;
 
 Q_DECLARE_METATYPE(TExitRequest)
 Q_DECLARE_METATYPE(TAnswer)
 
+namespace {
+
+// Pixels of the image, inside `area`, darker (or lighter) than the middle grey: the ink of text.
+int Ink(const QImage& image, const QRect& area, bool dark)
+{
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (dark ? qGray(image.pixel(x, y)) < 96 : qGray(image.pixel(x, y)) > 128)
+                ++ink;
+    return ink;
+}
+
+// A widget's rectangle in the window's grab, which is in device pixels.
+QRect InGrab(const QImage& grab, const QWidget& child)
+{
+    const qreal ratio = grab.devicePixelRatio();
+    const QRect r = child.geometry();
+    return QRect(qRound(r.x() * ratio), qRound(r.y() * ratio), qRound(r.width() * ratio), qRound(r.height() * ratio));
+}
+
+}  // namespace
 
 class TimerProjectTest : public QObject {
     Q_OBJECT
@@ -350,6 +376,206 @@ private slots:
         rig.Window->owariClick();
         QCOMPARE(rig.Messages.Errors, QStringList{QStringLiteral("'Top' の設定に失敗しました")});
         QVERIFY(!rig.Window->isVisible());
+    }
+
+    void startUpMessageBoxLeavesTheTickRunning()
+    {
+        Rig rig;
+        rig.Window.reset();
+        rig.Registry.Values["Jiho"] = RecordingRegistry::Dword(1);
+        rig.Registry.Values["Sound1"] = TRegValue{REG_SZ, "chime.wav"};
+        rig.Registry.Values["Sound3"] = RecordingRegistry::Dword(1);  // read after Sound1: the load fails
+        rig.Clock.Now = At(11, 59, 59, 900);
+        rig.RunTimer = true;
+        bool heardWhileOpen = false;
+        bool shownWhileOpen = true;
+        rig.Messages.WhileOpen = [&] {
+            // The hour strikes while the user has not yet answered the box.
+            rig.Clock.Now = At(12, 0, 0, 100);
+            QTRY_VERIFY_WITH_TIMEOUT(!rig.Sound.Plays.empty(), 5000);
+            heardWhileOpen = rig.Sound.Paths() == std::vector<std::string>{"chime.wav"};
+            // Second 0 is also the reappear second of a window that was never hidden.
+            shownWhileOpen = rig.Window == nullptr ? false : rig.Window->isVisible();
+        };
+        rig.Build();
+        rig.Messages.WhileOpen = nullptr;
+        QCOMPARE(rig.Messages.Errors.size(), 1);
+        QVERIFY(heardWhileOpen);
+        QVERIFY(!shownWhileOpen);
+        QVERIFY(!rig.Window->isVisible());
+        QCOMPARE(rig.Window->pos(), QPoint(243, 481));
+    }
+
+    void doubleClickOnAPanelNeverHides_data()
+    {
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("Panel1") << QStringLiteral("Panel1");
+        QTest::newRow("Panel2") << QStringLiteral("Panel2");
+    }
+
+    void doubleClickOnAPanelNeverHides()
+    {
+        QFETCH(QString, panel);
+        Rig rig;
+        rig.Stored({{"Option4", 1}, {"Hide", 3}, {"DM1", 1}});
+        rig.Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.Window.get()));
+        rig.TickAt(At(10, 0, 58, 100));
+        rig.Clock.Now = At(10, 0, 58, 300);
+        QTest::mouseClick(rig.Child<QToolButton>("SpeedButton1"), Qt::LeftButton);  // shows the panel row
+        rig.TickAt(At(10, 0, 58, 500));
+        auto* target = rig.Window->findChild<QLabel*>(panel);
+        QVERIFY(target->isVisible());
+
+        QTest::mouseDClick(target, Qt::LeftButton);
+        QVERIFY(rig.Window->isVisible());
+        QTest::mouseDClick(rig.Child<QLabel>("Label1"), Qt::LeftButton);  // the labels still hide it
+        QVERIFY(!rig.Window->isVisible());
+    }
+
+    void minimiseOrMaximiseIsUndone_data()
+    {
+        QTest::addColumn<Qt::WindowState>("state");
+        QTest::addColumn<bool>("fixed");
+        QTest::newRow("minimised") << Qt::WindowMinimized << false;
+        QTest::newRow("maximised") << Qt::WindowMaximized << false;
+        QTest::newRow("full screen") << Qt::WindowFullScreen << false;
+        QTest::newRow("minimised without frame") << Qt::WindowMinimized << true;
+    }
+
+    void minimiseOrMaximiseIsUndone()
+    {
+        QFETCH(Qt::WindowState, state);
+        QFETCH(bool, fixed);
+        Rig rig;
+        rig.Stored({{"Option2", fixed ? 1 : 0}, {"Top", 100}, {"Left", 50}});
+        rig.Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.Window.get()));
+        QTRY_COMPARE(rig.Hints.SkipTaskbarCalls, 1);
+
+        rig.Window->setWindowState(state);
+        QTRY_COMPARE(rig.Window->windowState(), Qt::WindowNoState);
+        QVERIFY(rig.Window->isVisible());
+        QCOMPARE(rig.Window->size(), QSize(153, 32));
+        QCOMPARE(rig.Window->pos(), QPoint(50, 100));
+        // Whatever the window manager forgot while the window was away is said again.
+        QTRY_VERIFY(rig.Hints.SkipTaskbarCalls >= 2);
+        QCOMPARE(rig.Hints.ForbidMoveCalls > 1, fixed);
+    }
+
+    void reachabilityTestsTheRealSize_data()
+    {
+        QTest::addColumn<bool>("fixed");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<QPoint>("expected");
+        // A frameless collapsed window is 153 x 32; a framed one is taken as 159 x 57.
+        QTest::newRow("frameless above the screen") << true << -40 << 100 << QPoint(100, 0);
+        QTest::newRow("frameless left of the screen") << true << 100 << -155 << QPoint(0, 100);
+        QTest::newRow("frameless, one row showing") << true << -31 << 100 << QPoint(100, -31);
+        QTest::newRow("framed, its lower part showing") << false << -40 << 100 << QPoint(100, -40);
+    }
+
+    void reachabilityTestsTheRealSize()
+    {
+        QFETCH(bool, fixed);
+        QFETCH(int, top);
+        QFETCH(int, left);
+        QFETCH(QPoint, expected);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QVERIFY(screen.topLeft() == QPoint(0, 0));
+        Rig rig;
+        rig.Stored({{"Option2", fixed ? 1 : 0}, {"Top", top}, {"Left", left}});
+        QCOMPARE(rig.Window->pos(), expected);
+        QCOMPARE(rig.Window->size(), QSize(153, 32));
+    }
+
+    void collapsedRowShowsNothingOfThePanels()
+    {
+        Rig rig;
+        rig.Stored({{"DM1", 1}});
+        rig.Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.Window.get()));
+        rig.TickAt(At(12, 0, 0, 100));
+        auto* panel1 = rig.Child<QLabel>("Panel1");
+        auto* panel2 = rig.Child<QLabel>("Panel2");
+        QVERIFY(!panel1->isVisible());
+        QVERIFY(!panel2->isVisible());
+
+        // A window manager that makes the window as tall as its caption (KWin: 41).
+        rig.Window->setMaximumHeight(QWIDGETSIZE_MAX);
+        rig.Window->resize(153, 41);
+        QTRY_COMPARE(rig.Window->height(), 41);
+        const QImage image = rig.Window->grab().toImage();
+        const QColor face = rig.Window->palette().color(QPalette::Window);
+        const qreal ratio = image.devicePixelRatio();
+        for (int y = qRound(33 * ratio); y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                QVERIFY2(image.pixelColor(x, y) == face, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+
+        rig.Clock.Now = At(12, 0, 0, 300);
+        QTest::mouseClick(rig.Child<QToolButton>("SpeedButton1"), Qt::LeftButton);
+        rig.TickAt(At(12, 0, 0, 500));
+        QCOMPARE(rig.Window->height(), 57);
+        QVERIFY(panel1->isVisible());
+        QVERIFY(panel2->isVisible());
+        QCOMPARE(panel1->text(), QStringLiteral("01:00"));
+    }
+
+    void fixedWindowGoesBackAndQuitSavesItsPlace_data()
+    {
+        QTest::addColumn<bool>("fixed");
+        QTest::addColumn<QPoint>("kept");
+        QTest::newRow("fixed") << true << QPoint(50, 100);
+        QTest::newRow("framed, free to move") << false << QPoint(400, 300);
+    }
+
+    void fixedWindowGoesBackAndQuitSavesItsPlace()
+    {
+        QFETCH(bool, fixed);
+        QFETCH(QPoint, kept);
+        Rig rig;
+        rig.Stored({{"Option2", fixed ? 1 : 0}, {"Top", 100}, {"Left", 50}});
+        rig.Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.Window.get()));
+        QCOMPARE(rig.Window->pos(), QPoint(50, 100));
+
+        // Not the clock's own doing: the window manager's move, as KWin's Meta+drag makes it.
+        rig.Window->move(400, 300);
+        QTRY_COMPARE(rig.Window->pos(), kept);
+        QCOMPARE(rig.Window->Top(), kept.y());
+        QCOMPARE(rig.Window->Left(), kept.x());
+        rig.Window->owariClick();
+        QCOMPARE(rig.Registry.Int("Top"), kept.y());
+        QCOMPARE(rig.Registry.Int("Left"), kept.x());
+    }
+
+    void clockTextsKeepTheirBoldFace()
+    {
+        // Run again with QT_SCALE_FACTOR at 1.5 and 2 by the test suite.
+        Rig rig;
+        rig.Stored({{"DM1", 1}});
+        rig.TickAt(At(12, 34, 56));
+        rig.Clock.Now = At(12, 34, 56, 100);
+        QTest::mouseClick(rig.Child<QToolButton>("SpeedButton1"), Qt::LeftButton);
+        rig.TickAt(At(12, 34, 56, 200));
+        auto* time = rig.Child<QLabel>("Label2");
+        auto* panel2 = rig.Child<QLabel>("Panel2");
+        rig.Window->SetPanel2Text(time->text().toStdString());
+        rig.Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.Window.get()));
+
+        for (const char* name : {"Label1", "Label2", "Panel1", "Panel2"}) {
+            const QFontInfo face(rig.Child<QLabel>(name)->font());
+            QVERIFY2(face.bold() && face.weight() >= QFont::Bold, name);
+        }
+        // The same text in a label (dark on light) and in a panel (light on dark): as much ink.
+        const QImage image = rig.Window->grab().toImage();
+        const QRect panelText = InGrab(image, *panel2).adjusted(2, 2, -2, -2);
+        const int labelInk = Ink(image, InGrab(image, *time), true);
+        const int panelInk = Ink(image, panelText, false);
+        QVERIFY2(labelInk * 100 >= panelInk * 85 && panelInk * 100 >= labelInk * 85,
+                 qPrintable(QStringLiteral("label %1, panel %2").arg(labelInk).arg(panelInk)));
     }
 };
 

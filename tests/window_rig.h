@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,10 +24,27 @@ public:
 
 class FakeMessages : public IMessageBox {
 public:
-    void ShowError(QWidget*, const QString& text) override { Errors << text; }
-    void ShowWarning(QWidget*, const QString& text) override { Warnings << text; }
+    void ShowError(QWidget*, const QString& text) override
+    {
+        Errors << text;
+        Shown();
+    }
+    void ShowWarning(QWidget*, const QString& text) override
+    {
+        Warnings << text;
+        Shown();
+    }
     QStringList Errors;
     QStringList Warnings;
+    // What happens while the box is open, as the user would leave it open.
+    std::function<void()> WhileOpen;
+
+private:
+    void Shown()
+    {
+        if (WhileOpen)
+            WhileOpen();
+    }
 };
 
 class RecordingPower : public IPowerRequests {

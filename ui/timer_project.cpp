@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QWindow>
 
 #include "confirmation_box.h"
 #include "registry.h"
@@ -106,10 +107,11 @@ TTimerProject::TTimerProject(const TServices& services, QWidget* parent)
     Timer1.setTimerType(Qt::PreciseTimer);
     connect(&Timer1, &QTimer::timeout, this, &TTimerProject::Timer1Timer);
 
-    FormCreate();
-
+    // The tick runs before the load, whose message box must not hold up the chimes.
     if (Services.RunTimer)
         ScheduleTimer1(Services.Clock.NowMs());
+
+    FormCreate();
 }
 
 void TTimerProject::FormCreate()
@@ -118,13 +120,13 @@ void TTimerProject::FormCreate()
     TClockState& state = Core_.State();
     state.BaseWidth = TWindowMetrics::BaseWidthOf(TWindowMetrics::DesignedOuterWidth);
     state.BaseHeight = TWindowMetrics::BaseHeightOf(TWindowMetrics::DesignedOuterHeight);
-    setFixedSize(ClientWidth(), TWindowMetrics::CollapsedHeight(state.BaseHeight));
+    Collapse();
     move(TWindowMetrics::DesignedLeft, TWindowMetrics::DesignedTop);
 
     const bool loaded = RunStore([this] { Store.LoadAtStartup(Settings_, *this); });
-    KeepReachable();
     if (loaded)
         ApplyWindowOptions();
+    KeepReachable();
 }
 
 int TTimerProject::ClientWidth() const
@@ -153,8 +155,11 @@ void TTimerProject::ApplyWindowOptions()
         }
         setWindowFlags(flags);
         move(corner);
-        if (shown)
+        if (shown) {
             show();
+            // While the new native window settles, Qt may report a corner off by its frame.
+            Guard.Shown(corner);
+        }
     }
     setFixedSize(ClientWidth(), height());
 }
@@ -170,7 +175,11 @@ void TTimerProject::KeepReachable()
         screens.push_back({g.x(), g.y(), g.width(), g.height()});
     }
     const QRect p = primary->geometry();
-    const TRect window{Left(), Top(), TWindowMetrics::DesignedOuterWidth, TWindowMetrics::DesignedOuterHeight};
+    // A frameless window is its client area; a framed one is taken as designed, since its
+    // real frame is known only once the window manager has drawn it.
+    const bool frameless = windowFlags() & Qt::FramelessWindowHint;
+    const TRect window{pos().x(), pos().y(), frameless ? width() : TWindowMetrics::DesignedOuterWidth,
+                       frameless ? height() : TWindowMetrics::DesignedOuterHeight};
     const TRect placed = TWindowMetrics::PlaceOnScreen(window, screens, {p.x(), p.y(), p.width(), p.height()});
     if (!(placed == window))
         move(placed.X, placed.Y);
@@ -263,21 +272,44 @@ void TTimerProject::SetButtonDown(TButtonId button, bool down)
 
 void TTimerProject::SetClientHeight(int height) { setFixedSize(ClientWidth(), height); }
 
-void TTimerProject::Collapse() { SetClientHeight(TWindowMetrics::CollapsedHeight(Core_.State().BaseHeight)); }
+void TTimerProject::Collapse()
+{
+    SetClientHeight(TWindowMetrics::CollapsedHeight(Core_.State().BaseHeight));
+    // Some window managers make the window taller than asked (KWin: as tall as its caption);
+    // the panel row must not show in what they add.
+    ui.Panel1->hide();
+    ui.Panel2->hide();
+}
 
-void TTimerProject::Expand() { SetClientHeight(TWindowMetrics::ExpandedHeight(Core_.State().BaseHeight)); }
+void TTimerProject::Expand()
+{
+    SetClientHeight(TWindowMetrics::ExpandedHeight(Core_.State().BaseHeight));
+    ui.Panel1->show();
+    ui.Panel2->show();
+}
 
 void TTimerProject::Hide()
 {
     HiddenCorner = pos();
+    HiddenByClick = true;
     hide();
 }
 
 void TTimerProject::Reappear()
 {
+    // Only what click-to-hide hid comes back: a tick during a message box of the start-up
+    // load finds the window not yet shown, and must leave it so.
+    if (!HiddenByClick)
+        return;
+    HiddenByClick = false;
     // Some window managers move a window by its caption's height on each show unless told
     // where it stands.
     move(HiddenCorner);
+    // The user may be typing elsewhere: the clock comes back without taking the focus. Qt
+    // hands the attribute to the native window only when it makes one, so it is told again.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    if (QWindow* native = windowHandle())
+        native->setProperty("_q_showWithoutActivating", true);
     show();
     setEnabled(true);
 }
@@ -312,7 +344,8 @@ void TTimerProject::mouseReleaseEvent(QMouseEvent* event)
 
 bool TTimerProject::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress &&
+    // A press on a panel, the second of a double click included, is no click on the window.
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         return true;
     return QWidget::eventFilter(watched, event);
@@ -321,12 +354,16 @@ bool TTimerProject::eventFilter(QObject* watched, QEvent* event)
 void TTimerProject::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    Guard.Shown();
     // The native window may be new, and some window managers drop the state on unmap.
-    QTimer::singleShot(0, this, [this] {
-        Services.Hints.SkipTaskbar(*this);
-        if (windowFlags() & Qt::FramelessWindowHint)
-            Services.Hints.ForbidMove(*this);
-    });
+    QTimer::singleShot(0, this, &TTimerProject::SayWindowHints);
+}
+
+void TTimerProject::SayWindowHints()
+{
+    Services.Hints.SkipTaskbar(*this);
+    if (windowFlags() & Qt::FramelessWindowHint)
+        Services.Hints.ForbidMove(*this);
 }
 
 void TTimerProject::syuryouClick() { ExitWindows(TExitRequest::PowerOff, QStringLiteral("終了しますか？")); }

@@ -18,6 +18,7 @@
 #include "sound_player.h"
 #include "ui_Timer.h"
 #include "window_hints.h"
+#include "window_state_guard.h"
 
 class QToolButton;
 
@@ -69,8 +70,9 @@ public:
     void Hide() override;
     void Reappear() override;
 
-    int Top() const override { return pos().y(); }
-    int Left() const override { return pos().x(); }
+    // A fixed window stands at its fixed place, wherever the window manager may have put it.
+    int Top() const override { return Guard.Place().y(); }
+    int Left() const override { return Guard.Place().x(); }
     void SetTop(int top) override { move(pos().x(), top); }
     void SetLeft(int left) override { move(left, pos().y()); }
 
@@ -91,6 +93,7 @@ private:
     void ScheduleTimer1(std::int64_t runStartedMs);
     void KeepReachable();
     void SetClientHeight(int height);
+    void SayWindowHints();
     // Runs a store operation; shows what it had to say and its error. False when it failed.
     bool RunStore(const std::function<void()>& operation);
     QToolButton* Button(mirtel::TButtonId button) const;
@@ -110,4 +113,6 @@ private:
     QAction* owari = nullptr;
     QDialog* TabPager = nullptr;
     QPoint HiddenCorner;
+    bool HiddenByClick = false;
+    TWindowStateGuard Guard{*this, [this] { SayWindowHints(); }};
 };

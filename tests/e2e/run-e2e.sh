@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# The real clock under Xvfb with openbox, driven with xdotool and read with xprop and
-# xwininfo. Usage: run-e2e.sh MIRTEL RAW_BURSTS
+# The real clock under Xvfb with a real window manager (openbox, kwin or mutter), driven with
+# xdotool and read with xprop, xwininfo and xwd. Usage:
+#   run-e2e.sh MIRTEL RAW_BURSTS XWD_COLOURS [WINDOW_MANAGER]
 set -uo pipefail
 mirtel=$(realpath "$1")
 bursts=$(realpath "$2")
+colours=$(realpath "$3")
+export MIRTEL_WM=${4:-openbox}
 work=$(mktemp -d)
 pids=()
 passed=0
@@ -27,6 +30,7 @@ check() { # name, then a command that must succeed
 }
 
 start_x_session || exit 1
+echo "window manager: $(wm_name)"
 
 # Starts the clock with its own settings folder and sound output. Sets WID and CLOCK.
 start_clock() { # name, then an optional command prefix (faketime ...)
@@ -63,16 +67,59 @@ quit_clock() {
 }
 
 client_size() { xwininfo -id "$WID" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
+client_height() { xwininfo -id "$WID" | awk '/Height:/{print $2}'; }
+map_state() { xwininfo -id "$WID" | awk '/Map State:/{print $3}'; }
+
+# KWin makes a decorated window at least as tall as its caption, whatever the size hints say;
+# the others give the client the 32 rows it asks for.
+collapsed_ok() {
+  local size
+  size=$(client_size)
+  if [ "$MIRTEL_WM" = kwin ]; then
+    [ "${size%x*}" = 153 ] && [ "${size#*x}" -ge 32 ] && [ "${size#*x}" -le 48 ]
+  else
+    [ "$size" = 153x32 ]
+  fi
+}
+
+# Colours of a rectangle of the client area, as "colours=N" and "RRGGBB count" lines.
+colours_of() { # x y width height
+  xwd -silent -id "$WID" >"$work/shot.xwd" && "$colours" "$work/shot.xwd" "$@"
+}
+
+# Below the buttons of a collapsed window there is only the window's own background, the
+# colour between the date and the time.
+nothing_below_buttons() {
+  local h background
+  h=$(client_height)
+  [ "$h" -gt 33 ] || return 0
+  background=$(colours_of 80 1 1 1 | sed -n 2p | cut -d' ' -f1)
+  colours_of 0 33 153 $((h - 33)) >"$work/below"
+  grep -q '^colours=1$' "$work/below" && grep -q "^$background " "$work/below"
+}
+
+# A panel shows black and the yellow of its digits.
+panel_shows() { # x width
+  colours_of "$1" 34 "$2" 22 >"$work/panel"
+  grep -q '^000000 ' "$work/panel" && grep -q '^FFFF00 ' "$work/panel"
+}
+
+active_window() { xdotool getactivewindow 2>/dev/null; }
+
+# Left, right, top and bottom; a frameless window may have none set (KWin, mutter).
+frame_extents() {
+  local e
+  e=$(xprop -id "$WID" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
+  echo "${e:-0, 0, 0, 0}"
+}
 
 outer_corner() {
   local x y l t
   x=$(xwininfo -id "$WID" | awk '/Absolute upper-left X/{print $4}')
   y=$(xwininfo -id "$WID" | awk '/Absolute upper-left Y/{print $4}')
-  read -r l _ t _ < <(xprop -id "$WID" _NET_FRAME_EXTENTS | sed -e 's/.*= //' -e 's/,//g')
-  echo "$((x - ${l:-0})),$((y - ${t:-0}))"
+  read -r l _ t _ < <(frame_extents | sed -e 's/,//g')
+  echo "$((x - l)),$((y - t))"
 }
-
-frame_extents() { xprop -id "$WID" _NET_FRAME_EXTENTS | sed -e 's/.*= //'; }
 
 # A settings file as the first start writes it, with some values set otherwise.
 write_settings() { # name, then lines such as '"DM1"=dword:00000000'
@@ -103,7 +150,8 @@ sox -q -n -r 44100 -c 2 -b 16 "$work/short.wav" synth 0.2 sine 660 vol 0.5
 echo "--- first start"
 if start_clock first; then
 check "outer top-left at 243,481" test "$(outer_corner)" = "243,481"
-check "client 153 x 32" test "$(client_size)" = "153x32"
+check "client 153 x 32 (KWin: 153 wide, as tall as its caption)" collapsed_ok
+check "nothing of the panel row below the buttons" nothing_below_buttons
 check "title 時計" sh -c "xprop -id $WID _NET_WM_NAME | grep -q '\"時計\"'"
 check "no taskbar button" sh -c "xprop -id $WID _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
 reg="$work/first/mirtel/registry.reg"
@@ -119,12 +167,16 @@ if start_clock countdown; then
 xdotool mousemove --window "$WID" 12 24 click 1
 clicked=$(date +%s.%N)
 check "panel row shown" wait_for 2 sh -c "test \"\$(xwininfo -id $WID | awk '/Height:/{print \$2}')\" = 57"
+check "countdown panel shows its time" panel_shows 2 68
+check "stopwatch panel shows its time" panel_shows 75 76
 check "sound begins" wait_for 6 test -s "$work/countdown/out.raw"
 began=$(date +%s.%N)
 delay=$(awk -v a="$began" -v b="$clicked" 'BEGIN { printf "%.3f", a - b }')
 echo "countdown sound began ${delay}s after the click"
-check "on the first tick four seconds after the click" awk -v d="$delay" 'BEGIN { exit !(d >= 3.0 && d <= 4.5) }'
-check "window collapses again" wait_for 3 sh -c "test \"\$(xwininfo -id $WID | awk '/Height:/{print \$2}')\" = 32"
+# The click's time is read after xdotool returns, a few milliseconds after the clock saw it.
+check "on the first tick four seconds after the click" awk -v d="$delay" 'BEGIN { exit !(d >= 2.95 && d <= 4.5) }'
+check "window collapses again" wait_for 3 collapsed_ok
+check "and shows nothing of the panel row" nothing_below_buttons
 quit_clock
 echo "heard: $("$bursts" "$work/countdown/out.raw")"
 check "the countdown sound was heard once" sh -c "'$bursts' '$work/countdown/out.raw' | grep -q '^bursts=1 '"
@@ -138,6 +190,50 @@ check "no frame" test "$(frame_extents)" = "0, 0, 0, 0"
 check "client 153 x 32 without frame" test "$(client_size)" = "153x32"
 check "outer top-left kept at 243,481" test "$(outer_corner)" = "243,481"
 check "no taskbar button without frame" sh -c "xprop -id $WID _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
+quit_clock
+fi
+
+echo "--- fixed: a move by the window manager is undone"
+write_settings fixed '"Option2"=dword:00000001'
+if start_clock fixed; then
+# Each window manager's own modifier for moving a window by any point of it.
+case "$MIRTEL_WM" in openbox) modifier=alt ;; *) modifier=super ;; esac
+xdotool mousemove --window "$WID" 80 10 sleep 0.2 keydown "$modifier" mousedown 1 \
+  mousemove_relative --sync 40 30 sleep 0.1 mousemove_relative --sync 60 40 sleep 0.1 \
+  mousemove_relative --sync 100 50 sleep 0.3 mouseup 1 keyup "$modifier"
+check "back where it was" wait_for 3 sh -c "test \"\$(xwininfo -id $WID | awk '/Absolute upper-left X/{x=\$4} /Absolute upper-left Y/{y=\$4} END{print x \",\" y}')\" = 243,481"
+quit_clock
+reg="$work/fixed/mirtel/registry.reg"
+check "quit saves the old place" sh -c "grep -q '\"Top\"=dword:000001e1' $reg && grep -q '\"Left\"=dword:000000f3' $reg"
+fi
+
+echo "--- never minimised"
+write_settings minimise
+if start_clock minimise; then
+xdotool windowminimize "$WID"
+[ "$MIRTEL_WM" = kwin ] && { sleep 0.5; xdotool key super+Next; }
+sleep 1
+check "still shown" test "$(map_state)" = IsViewable
+check "in the normal state" sh -c "xprop -id $WID WM_STATE | grep -q 'window state: Normal'"
+check "not hidden for the window manager" sh -c "! xprop -id $WID _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN"
+check "still no taskbar button" sh -c "xprop -id $WID _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
+quit_clock
+fi
+
+echo "--- click-to-hide leaves the focus where it is"
+write_settings hide '"Option4"=dword:00000001' '"Hide"=dword:00000002'
+if start_clock hide; then
+setsid xlogo -geometry 200x200+600+100 >/dev/null 2>&1 &
+pids+=($!)
+other=""
+wait_for 10 sh -c "xdotool search --onlyvisible --class xlogo >/dev/null" && other=$(xdotool search --onlyvisible --class xlogo | head -n1)
+xdotool mousemove --window "$WID" 10 8 click 1
+check "hidden by the click" wait_for 2 sh -c "test \"\$(xwininfo -id $WID | awk '/Map State:/{print \$3}')\" != IsViewable"
+xdotool windowactivate --sync "$other" 2>/dev/null
+check "another window has the focus" test "$(active_window)" = "$other"
+check "the clock comes back" wait_for 5 sh -c "test \"\$(xwininfo -id $WID | awk '/Map State:/{print \$3}')\" = IsViewable"
+sleep 0.5
+check "the other window keeps the focus" test "$(active_window)" = "$other"
 quit_clock
 fi
 
