@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"REGEDIT4\n[K]\n\"a\"=hex:01,\n", 3},
                       BadFile{"REGEDIT4\n[K]\n\"a\"=hex:01,\\\n", 3},
                       BadFile{"REGEDIT4\n[K]\n\"a\"=hex:01,\\\n  02,zz\n", 4},
-                      BadFile{"REGEDIT4\n[K]\n\"a\\n\"=\"x\"\n", 3},
+                      BadFile{"REGEDIT4\n[K]\n\"a\\\"=\"x\"\n", 3},
                       BadFile{"REGEDIT4\n[K]\n\"a\"=\"x\n", 3},
                       BadFile{"REGEDIT4\n[K]\n\"a\"=\"x\" y\n", 3},
                       BadFile{"REGEDIT4\n[K]\n\"a\"=dword:123456789\n", 3},
@@ -164,7 +164,7 @@ TEST_F(StoreFile, FirstRunThenFirstSave)
 
 TEST_F(StoreFile, WindowsExportsLoad)
 {
-    for (const char* fixture : {"regedit4_crlf.reg", "regedit5_utf16.reg"}) {
+    for (const char* fixture : {"regedit4_crlf.reg", "regedit4_cp932.reg", "regedit5_utf16.reg"}) {
         SCOPED_TRACE(fixture);
         std::filesystem::remove(File());
         Install(fixture);
@@ -185,6 +185,11 @@ TEST_F(StoreFile, WindowsExportsLoad)
             EXPECT_EQ(live.Sounds[ssChime30], "C:\\say \"half\".wav");
             EXPECT_EQ(live.Sounds[ssTimer1], "%USERPROFILE%\\alarm.wav");
             EXPECT_EQ(live.Sounds[ssCountdown], "C:\\end.wav");
+        } else if (std::string(fixture) == "regedit4_cp932.reg") {
+            // 表, ソ and 能 end in the byte of the backslash, which the export leaves as it is.
+            const std::string hyou = "\x95\x5C", hyouji = hyou + "\x8E\xA6", so = "\x83\x5C", nou = "\x94\x5C";
+            EXPECT_EQ(live.Sounds[ssChime00], "C:\\" + hyouji + "\\" + so + "\x83\x74\x83\x67\\" + nou + ".wav");
+            EXPECT_EQ(live.Sounds[ssChime30], "D:\\" + hyou + "\\\x8E\x9E\x95\xF1.wav");
         } else {
             EXPECT_EQ(live.Sounds[ssChime00], "D:\\音\\時報.wav");
             EXPECT_EQ(live.Sounds[ssChime30], "%USERPROFILE%\\サウンド\\三十分.wav");
@@ -193,8 +198,10 @@ TEST_F(StoreFile, WindowsExportsLoad)
         Store.SaveWindowPosition(Window);
         const std::string text = ReadAll(File());
         EXPECT_EQ(text.rfind("REGEDIT4\n", 0), 0u);
+        const TSoundPaths before = live.Sounds;
         Store.ReloadSettings(live);
         EXPECT_EQ(live.HideSeconds, 3);
+        EXPECT_EQ(live.Sounds, before);
     }
     EXPECT_NE(ReadAll(File()).find("D:\\\\音\\\\時報.wav"), std::string::npos);
 }
