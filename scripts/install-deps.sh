@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth openbox x11-utils xdotool x11-apps
   sox alsa-utils faketime
+  pulseaudio pulseaudio-utils
 )
 
 missing=()
