@@ -90,6 +90,8 @@ struct BadFile {
     std::size_t Line;
 };
 
+void PrintTo(const BadFile& b, std::ostream* os) { *os << "line " << b.Line; }
+
 class RegFileBad : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(RegFileBad, NamesTheLineAtFault)
@@ -474,8 +476,9 @@ public:
     bool KeyExists(const std::string& path) override
     {
         const bool exists = TRegFileBackend::KeyExists(path);
-        for (volatile unsigned i = 0; i < Spins; i = i + 1) {
-        }
+        volatile unsigned sink = 0;
+        for (unsigned i = 0; i < Spins; ++i)
+            sink = i;
         return exists;
     }
 

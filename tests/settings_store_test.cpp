@@ -178,6 +178,8 @@ struct BadValue {
     const char* Message;
 };
 
+void PrintTo(const BadValue& b, std::ostream* os) { *os << b.Name; }
+
 class StoreBadValue : public Store, public ::testing::WithParamInterface<BadValue> {};
 
 TEST_P(StoreBadValue, EveryLoadStopsThereWithItsMessage)
