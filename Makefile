@@ -1,6 +1,6 @@
 # make run: install what is missing, build and start the clock.
 # make test: install what is missing, build and run every test.
-.PHONY: deps build run test bench fuzz clean
+.PHONY: deps build run test sanitize bench fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -12,8 +12,15 @@ build: deps
 run: build
 	./build/ui/mirtel
 
-test: build
+# The unit and Qt tests run a second time under AddressSanitizer and UndefinedBehaviorSanitizer,
+# in their own build folder; the end-to-end scripts run once, in the plain build.
+test: build sanitize
 	ctest --preset default
+	ctest --preset sanitize
+
+sanitize: deps
+	cmake --preset sanitize
+	cmake --build --preset sanitize
 
 bench: build
 	bash scripts/run-benchmarks.sh
@@ -24,4 +31,4 @@ fuzz: deps
 	bash scripts/run-fuzzers.sh
 
 clean:
-	rm -rf build build-fuzz
+	rm -rf build build-fuzz build-sanitize
