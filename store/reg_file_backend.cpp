@@ -93,8 +93,8 @@ FileRead ReadFile(const std::filesystem::path& file, std::string& out)
         ::close(fd);
         return {ReadResult::TooLarge, {}};
     }
-    // No write permission bit at all counts too: root could write it, but the user said no.
-    r.ReadOnly = (st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0;
+    // Made read-only by its owner: even root, who could replace it, leaves it alone.
+    r.ReadOnly = (st.st_mode & S_IWUSR) == 0;
     out.clear();
     out.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
