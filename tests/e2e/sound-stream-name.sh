@@ -30,15 +30,16 @@ for _ in $(seq 100); do
 done
 pactl info >/dev/null || { echo "the sound server does not answer"; exit 1; }
 
-# The player holds its stream open until its input ends.
-mkfifo "$work/input"
-SDL_AUDIODRIVER=pulseaudio "$player" "$wav" < "$work/input" > "$work/said" &
+# The player holds its stream open until its input ends; a player that dies says nothing.
+mkfifo "$work/input" "$work/output"
+SDL_AUDIODRIVER=pulseaudio "$player" "$wav" < "$work/input" > "$work/output" &
 playing=$!
-exec 3>"$work/input"
-read -r said < <(tail -f "$work/said" | head -n 1)
+exec 3>"$work/input" 4<"$work/output"
+said=""
+read -r said <&4 || true
 [ "$said" = playing ] || { echo "the player said '$said'"; exit 1; }
 pactl list sink-inputs > "$work/inputs"
-exec 3>&-
+exec 3>&- 4<&-
 wait "$playing"
 
 fail=0
