@@ -1,7 +1,7 @@
 # make run: install what is missing, build and start the clock.
 # make test: install what is missing, build and run every test.
 # make package: the .deb, in build/.
-.PHONY: deps build run test package bench fuzz clean
+.PHONY: deps build run test sanitize package bench fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -13,8 +13,15 @@ build: deps
 run: build
 	./build/ui/mirtel
 
-test: build
+# The unit and Qt tests run a second time under AddressSanitizer and UndefinedBehaviorSanitizer,
+# in their own build folder; the end-to-end scripts run once, in the plain build.
+test: build sanitize
 	ctest --preset default
+	ctest --preset sanitize
+
+sanitize: deps
+	cmake --preset sanitize
+	cmake --build --preset sanitize
 
 package: build
 	cd build && cpack
@@ -28,4 +35,4 @@ fuzz: deps
 	bash scripts/run-fuzzers.sh
 
 clean:
-	rm -rf build build-fuzz
+	rm -rf build build-fuzz build-sanitize

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "reg_file.h"
 #include "reg_file_backend.h"
 #include "settings_store.h"
 
@@ -50,6 +51,60 @@ void BM_LoadAtStartup(benchmark::State& state)
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LoadAtStartup)->Unit(benchmark::kMicrosecond);
+
+// A file just under the size limit, of many keys and many values of every kind: 2,048 keys of
+// 60 values, then one key of 60,000 values, including long hex values over continued lines.
+std::string LargeFile()
+{
+    std::string text = "REGEDIT4\r\n";
+    const auto values = [&text](int key, int count) {
+        for (int v = 0; v < count && text.size() < TRegFile::MaxFileSize - 4096; ++v) {
+            const std::string name = "\"Value" + std::to_string(key) + "_" + std::to_string(v) + "\"=";
+            switch (v % 4) {
+            case 0:
+                text += name + "dword:0000" + std::to_string(1000 + v % 9000) + "\r\n";
+                break;
+            case 1:
+                text += name + "\"C:\\\\Media\\\\\x95\x5C\x8E\xA6\\\\chime" + std::to_string(v) + ".wav\"\r\n";
+                break;
+            case 2:
+                text += name + "hex(2):25,55,53,45,52,50,52,4f,46,49,4c,45,25,5c,61,6c,61,72,6d,\\\r\n  2e,77,61,76,00\r\n";
+                break;
+            default:
+                text += name + "hex:01,02,03,04,05,06,07,08\r\n";
+            }
+        }
+    };
+    for (int key = 0; key < 2048; ++key) {
+        text += "\r\n[HKEY_CURRENT_USER\\Software\\Vendor" + std::to_string(key) + "\\App]\r\n";
+        values(key, 60);
+    }
+    text += "\r\n[HKEY_CURRENT_USER\\Software\\Kelo\\MIRTEL]\r\n";
+    values(-1, 1 << 30);
+    return text;
+}
+
+void BM_ParseLargeFile(benchmark::State& state)
+{
+    const std::string text = LargeFile();
+    std::size_t values = 0;
+    for (auto _ : state) {
+        auto parsed = TRegFile::Parse(text);
+        const TRegFile* file = std::get_if<TRegFile>(&parsed);
+        if (!file) {
+            state.SkipWithError("the generated file does not parse");
+            return;
+        }
+        values = 0;
+        for (const auto& key : file->Keys())
+            values += key.Values.size();
+        benchmark::DoNotOptimize(values);
+    }
+    state.counters["MiB"] = static_cast<double>(text.size()) / (1 << 20);
+    state.counters["values"] = static_cast<double>(values);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseLargeFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace mirtel

@@ -20,6 +20,7 @@ packages=(
   dbus dbus-daemon dbus-bin python3-dbusmock at-spi2-core python3-pyatspi
   # the end-to-end test under KDE's and GNOME's window managers
   kwin-x11 kwin-style-breeze mutter
+  pulseaudio pulseaudio-utils
 )
 
 missing=()

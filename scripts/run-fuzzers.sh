@@ -13,7 +13,7 @@ build-fuzz/fuzz/reg_file_fuzz -max_len=4096 -rss_limit_mb=512 -max_total_time="$
 if [ -x build-fuzz/fuzz/wav_load_fuzz ]; then
   mkdir -p "$work/wav"
   bash scripts/make-test-wavs.sh "$work/wav" >/dev/null
-  # A data size of 0xFFFFFFFF ("to the end of the file") makes SDL reserve 4 GiB of address
-  # space that it never touches: the limit is on resident memory.
-  build-fuzz/fuzz/wav_load_fuzz -max_len=65536 -rss_limit_mb=1024 -malloc_limit_mb=4200 -max_total_time="$seconds" "$work/wav"
+  # The loader hands SDL the data size the file holds, so no single block may pass the limit
+  # either, whatever a header declares.
+  build-fuzz/fuzz/wav_load_fuzz -max_len=65536 -rss_limit_mb=1024 -max_total_time="$seconds" "$work/wav"
 fi

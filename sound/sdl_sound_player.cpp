@@ -1,11 +1,34 @@
 #include "sdl_sound_player.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 #include "wav_loader.h"
 
 namespace mirtel {
+
+namespace {
+
+// SDL 2.26 gives the stream's role to PipeWire only; PulseAudio takes it from the client's
+// properties, which libpulse reads from the environment when SDL connects. Set only for that
+// moment, so that programs the clock starts later do not inherit it; a user's own is kept.
+class TPulseRole {
+public:
+    TPulseRole() : Set(!std::getenv("PULSE_PROP") && ::setenv("PULSE_PROP", "media.role=event", 0) == 0) {}
+    ~TPulseRole()
+    {
+        if (Set)
+            ::unsetenv("PULSE_PROP");
+    }
+    TPulseRole(const TPulseRole&) = delete;
+    TPulseRole& operator=(const TPulseRole&) = delete;
+
+private:
+    bool Set;
+};
+
+}  // namespace
 
 TSdlSoundPlayer::TSdlSoundPlayer()
 {
@@ -31,10 +54,15 @@ bool TSdlSoundPlayer::OpenDevice()
 {
     if (Device)
         return true;
+    const TPulseRole role;
     if (!AudioInitialised) {
         // The window toolkit owns the process's signals.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // How the desktop's volume mixer shows the clock: by its name, among the alert sounds.
+        SDL_SetHint(SDL_HINT_APP_NAME, "MIRTEL");
         SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "MIRTEL");
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "MIRTEL");
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "event");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
         AudioInitialised = true;

@@ -12,20 +12,29 @@ namespace {
 std::uint32_t Le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24; }
 std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
+// Where the data chunk's size lies in the file, and the size to read there instead.
+struct TDataSize {
+    Sint64 At = -1;
+    std::uint32_t Present = 0;
+};
+
 // Looks at the RIFF chunks before SDL decodes anything: SDL sizes its buffers from the header,
-// so a small file that declares a 1 Hz rate or enormous ADPCM blocks would cost gigabytes.
-// Leaves the stream where it was.
-bool Plausible(SDL_RWops* source)
+// so a small file that declares a 1 Hz rate, enormous ADPCM blocks or a huge data chunk would
+// cost gigabytes. A sound is judged by the data the file holds, the smaller of what its header
+// declares and what is there: a recorder writing to a pipe cannot know the size and declares
+// 0x7FFFFFFF. Leaves the stream where it was; nothing when the sound is not to be loaded.
+std::optional<TDataSize> Plausible(SDL_RWops* source)
 {
     const Sint64 start = SDL_RWtell(source);
     const Sint64 size = SDL_RWsize(source);
     std::uint8_t head[12];
-    bool ok = false;
+    std::optional<TDataSize> result;
     if (start >= 0 && size > 0 && SDL_RWread(source, head, 1, 12) == 12 && std::memcmp(head, "RIFF", 4) == 0 &&
         std::memcmp(head + 8, "WAVE", 4) == 0) {
         std::uint8_t fmt[40] = {};
         bool haveFormat = false;
         Sint64 dataBytes = -1;
+        TDataSize dataSize;
         std::uint8_t chunk[8];
         while (dataBytes < 0 && SDL_RWread(source, chunk, 1, 8) == 8) {
             const Sint64 at = SDL_RWtell(source);
@@ -34,9 +43,9 @@ bool Plausible(SDL_RWops* source)
             if (std::memcmp(chunk, "fmt ", 4) == 0) {
                 haveFormat = SDL_RWread(source, fmt, 1, static_cast<size_t>(std::min<Sint64>(length, sizeof fmt))) >= 16;
             } else if (std::memcmp(chunk, "data", 4) == 0) {
-                // SDL reserves what the header declares, even for a truncated file; only the
-                // streaming writers' "unknown" size means "to the end of the file".
-                dataBytes = declared == 0xFFFFFFFFu ? length : declared;
+                dataBytes = length;
+                if (length < declared)
+                    dataSize = {at - 4, static_cast<std::uint32_t>(length)};
             }
             if (SDL_RWseek(source, at + length + (length & 1), RW_SEEK_SET) < 0)
                 break;
@@ -51,13 +60,56 @@ bool Plausible(SDL_RWops* source)
                 frames = (static_cast<double>(dataBytes) / blockAlign + 1) * Le16(fmt + 18);
             else if (blockAlign > 0)
                 frames = static_cast<double>(dataBytes) / blockAlign;
-            ok = rate >= TWavLoader::MinRate && rate <= TWavLoader::MaxRate &&
-                 frames <= TWavLoader::MaxSeconds * rate;
+            if (rate >= TWavLoader::MinRate && rate <= TWavLoader::MaxRate && frames <= TWavLoader::MaxSeconds * rate)
+                result = dataSize;
         }
     }
     SDL_RWseek(source, start, RW_SEEK_SET);
-    return ok;
+    return result;
 }
+
+// A stream that reads as its source but for the four bytes of the data chunk's size, so that
+// SDL reserves what the file holds rather than what its header declares. Owns the source.
+struct TPatchedSize {
+    SDL_RWops* Source;
+    TDataSize Size;
+
+    static TPatchedSize& Of(SDL_RWops* rw) { return *static_cast<TPatchedSize*>(rw->hidden.unknown.data1); }
+
+    static SDL_RWops* Wrap(SDL_RWops* source, TDataSize size)
+    {
+        SDL_RWops* rw = SDL_AllocRW();
+        if (!rw) {
+            SDL_RWclose(source);
+            return nullptr;
+        }
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->hidden.unknown.data1 = new TPatchedSize{source, size};
+        rw->size = [](SDL_RWops* self) { return SDL_RWsize(Of(self).Source); };
+        rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) { return SDL_RWseek(Of(self).Source, offset, whence); };
+        rw->write = [](SDL_RWops*, const void*, size_t, size_t) -> size_t { return 0; };
+        rw->read = [](SDL_RWops* self, void* buffer, size_t size, size_t count) -> size_t {
+            const TPatchedSize& p = Of(self);
+            const Sint64 at = SDL_RWtell(p.Source);
+            const size_t read = size == 0 ? 0 : SDL_RWread(p.Source, buffer, size, count);
+            std::uint8_t patch[4];
+            for (int i = 0; i < 4; ++i)
+                patch[i] = static_cast<std::uint8_t>(p.Size.Present >> (8 * i));
+            const Sint64 end = at + static_cast<Sint64>(read * size);
+            for (Sint64 b = std::max(at, p.Size.At); at >= 0 && b < std::min(end, p.Size.At + 4); ++b)
+                static_cast<std::uint8_t*>(buffer)[b - at] = patch[b - p.Size.At];
+            return read;
+        };
+        rw->close = [](SDL_RWops* self) {
+            TPatchedSize* p = &Of(self);
+            const int closed = SDL_RWclose(p->Source);
+            delete p;
+            SDL_FreeRW(self);
+            return closed;
+        };
+        return rw;
+    }
+};
 
 }  // namespace
 
@@ -74,10 +126,13 @@ std::optional<std::vector<std::uint8_t>> TWavLoader::LoadFile(const char* path) 
 
 std::optional<std::vector<std::uint8_t>> TWavLoader::Load(SDL_RWops* source) const
 {
-    if (!Plausible(source)) {
+    const std::optional<TDataSize> dataSize = Plausible(source);
+    if (!dataSize) {
         SDL_RWclose(source);
         return std::nullopt;
     }
+    if (dataSize->At >= 0 && !(source = TPatchedSize::Wrap(source, *dataSize)))
+        return std::nullopt;
     SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 length = 0;

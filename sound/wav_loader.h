@@ -10,7 +10,8 @@ namespace mirtel {
 
 // Reads a WAV file and converts it to the device's format. Refuses what would be unreasonable
 // to hold: sample rates outside 4-384 kHz (a tiny file declaring 1 Hz would convert to
-// gigabytes) and sounds longer than ten minutes.
+// gigabytes) and sounds longer than ten minutes. A file holding less than its header declares
+// plays what it holds.
 class TWavLoader {
 public:
     static constexpr int MinRate = 4000;

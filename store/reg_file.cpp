@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <unordered_map>
 
 namespace mirtel {
 
@@ -12,6 +13,14 @@ constexpr std::string_view Regedit4 = "REGEDIT4";
 constexpr std::string_view Regedit5 = "Windows Registry Editor Version 5.00";
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string Folded(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = Lower(c);
+    return out;
+}
 
 bool SameName(std::string_view a, std::string_view b)
 {
@@ -98,6 +107,7 @@ public:
         std::string_view line;
         bool header = false;
         TRegFile::TKey* key = nullptr;
+        std::unordered_map<std::string, std::size_t>* names = nullptr;
         while (NextLine(line)) {
             const std::string_view content = TrimRight(TrimLeft(line));
             if (!header) {
@@ -118,11 +128,12 @@ public:
                 if (content.size() < 3 || content.back() != ']' || content[1] == '-')
                     return Error(LineNo, "キーの行が不正です");
                 key = &File.CreateKey(std::string(content.substr(1, content.size() - 2)));
+                names = &ValueIndex[key->Path];
                 continue;
             }
             if (!key)
                 return Error(LineNo, "キーの前に値があります");
-            if (!ParseValue(content, *key))
+            if (!ParseValue(content, *key, *names))
                 return Error(ErrorLine, ErrorWhat);
         }
         if (!header)
@@ -155,18 +166,17 @@ private:
         return false;
     }
 
-    // A quoted text with the escapes \\ and \"; leaves `s` after the closing quote.
+    // A quoted text with the escapes \\ and \"; leaves `s` after the closing quote. Any other
+    // backslash stands for itself, as the registry editor reads it: in code page 932 it is the
+    // second byte of characters such as 表 and ソ, which exports leave unescaped.
     bool Quoted(std::string_view& s, std::string& out)
     {
         if (s.empty() || s.front() != '"')
             return Fail("引用符がありません");
         std::size_t i = 1;
         for (; i < s.size() && s[i] != '"'; ++i) {
-            if (s[i] == '\\') {
-                if (i + 1 >= s.size() || (s[i + 1] != '\\' && s[i + 1] != '"'))
-                    return Fail("不明なエスケープです");
+            if (s[i] == '\\' && i + 1 < s.size() && (s[i + 1] == '\\' || s[i + 1] == '"'))
                 ++i;
-            }
             out += s[i];
         }
         if (i >= s.size())
@@ -175,7 +185,9 @@ private:
         return true;
     }
 
-    bool ParseValue(std::string_view s, TRegFile::TKey& key)
+    // `names` indexes the key's values by folded name, so that a file of many values parses in
+    // time linear in its size.
+    bool ParseValue(std::string_view s, TRegFile::TKey& key, std::unordered_map<std::string, std::size_t>& names)
     {
         std::string name;
         if (s.front() == '@') {
@@ -215,7 +227,11 @@ private:
         } else {
             return Fail("値の形式が不正です");
         }
-        TRegFile::SetValue(key, name, value);
+        const auto [at, added] = names.try_emplace(Folded(name), key.Values.size());
+        if (added)
+            key.Values.emplace_back(std::move(name), std::move(value));
+        else
+            key.Values[at->second].second = std::move(value);
         return true;
     }
 
@@ -294,6 +310,8 @@ private:
     std::size_t LineNo = 0;
     bool Unicode = false;
     TRegFile File;
+    // By the key's path as the file first spelt it: CreateKey gives every spelling that one path.
+    std::unordered_map<std::string, std::unordered_map<std::string, std::size_t>> ValueIndex;
     std::size_t ErrorLine = 0;
     std::string ErrorWhat;
 };
@@ -394,18 +412,16 @@ bool TRegFile::HasKey(const std::string& path) const
 
 TRegFile::TKey* TRegFile::FindKey(const std::string& path)
 {
-    for (TKey& key : Keys_)
-        if (SameName(key.Path, path))
-            return &key;
-    return nullptr;
+    const auto at = KeyIndex_.find(Folded(path));
+    return at == KeyIndex_.end() ? nullptr : &Keys_[at->second];
 }
 
 TRegFile::TKey& TRegFile::CreateKey(const std::string& path)
 {
-    if (TKey* key = FindKey(path))
-        return *key;
-    Keys_.push_back({path, {}});
-    return Keys_.back();
+    const auto [at, added] = KeyIndex_.try_emplace(Folded(path), Keys_.size());
+    if (added)
+        Keys_.push_back({path, {}});
+    return Keys_[at->second];
 }
 
 const TRegValue* TRegFile::FindValue(const TKey& key, const std::string& name)

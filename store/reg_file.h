@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -45,6 +46,8 @@ public:
 
 private:
     std::vector<TKey> Keys_;
+    // Folded path to its place in Keys_.
+    std::unordered_map<std::string, std::size_t> KeyIndex_;
 };
 
 }  // namespace mirtel

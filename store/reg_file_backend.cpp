@@ -36,48 +36,88 @@ bool WriteAll(int fd, const std::string& data)
     return true;
 }
 
-enum class ReadResult { Ok, Missing, Failed, TooLarge };
-
-ReadResult ReadFile(const std::filesystem::path& file, std::string& out, std::string& why)
+// A symbolic link is written through: the file it names is the one replaced.
+std::filesystem::path Resolved(const std::filesystem::path& file)
 {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    std::filesystem::path path = file;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::error_code ec;
+        const std::filesystem::path link = std::filesystem::read_symlink(path, ec);
+        if (ec)
+            return path;
+        path = link.is_absolute() ? link : path.parent_path() / link;
+    }
+    return path;
+}
+
+enum class ReadResult {
+    Ok,
+    Missing,
+    // Its folder cannot be examined: not even whether the file is there is known.
+    Inaccessible,
+    Failed,
+    TooLarge,
+};
+
+struct FileRead {
+    ReadResult Result = ReadResult::Missing;
+    std::string Why;
+    bool ReadOnly = false;
+};
+
+FileRead ReadFile(const std::filesystem::path& file, std::string& out)
+{
+    FileRead r;
+    // Without O_NONBLOCK a FIFO would hold the open until a writer came.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT)
-            return ReadResult::Missing;
-        why = std::strerror(errno);
-        return ReadResult::Failed;
+        const int error = errno;
+        struct stat st {};
+        if (error == ENOENT)
+            r.Result = ReadResult::Missing;
+        else if (error == EACCES && ::stat(file.c_str(), &st) != 0 && errno == EACCES)
+            r.Result = ReadResult::Inaccessible;
+        else
+            r = {ReadResult::Failed, std::strerror(error)};
+        return r;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = "通常のファイルではありません";
         ::close(fd);
-        return ReadResult::Failed;
+        return {ReadResult::Failed, "通常のファイルではありません"};
     }
     if (static_cast<std::uint64_t>(st.st_size) > TRegFile::MaxFileSize) {
         ::close(fd);
-        return ReadResult::TooLarge;
+        return {ReadResult::TooLarge, {}};
     }
+    // Made read-only by its owner: even root, who could replace it, leaves it alone.
+    r.ReadOnly = (st.st_mode & S_IWUSR) == 0;
     out.clear();
+    out.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            why = std::strerror(errno);
+            r = {ReadResult::Failed, std::strerror(errno)};
             ::close(fd);
-            return ReadResult::Failed;
+            return r;
         }
         if (n == 0)
             break;
         out.append(buffer, static_cast<std::size_t>(n));
         if (out.size() > TRegFile::MaxFileSize) {
             ::close(fd);
-            return ReadResult::TooLarge;
+            return {ReadResult::TooLarge, {}};
         }
     }
     ::close(fd);
-    return ReadResult::Ok;
+    r.Result = ReadResult::Ok;
+    return r;
 }
 
 }  // namespace
@@ -107,13 +147,15 @@ bool TRegFileBackend::Lock(bool createFolder)
 {
     if (LockFd >= 0)
         return true;
-    const std::filesystem::path folder = File.parent_path();
     if (createFolder) {
         std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
+        std::filesystem::create_directories(File.parent_path(), ec);
     }
     const std::filesystem::path lockFile = File.string() + ".lock";
-    LockFd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    LockFd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
+    // A lock file that exists in a folder we may not write locks as well when opened to read.
+    if (LockFd < 0)
+        LockFd = ::open(lockFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (LockFd < 0)
         return false;
     while (::flock(LockFd, LOCK_EX) != 0) {
@@ -134,33 +176,40 @@ void TRegFileBackend::Unlock()
     }
 }
 
-void TRegFileBackend::Load()
+void TRegFileBackend::Load(bool locked)
 {
     Contents = TRegFile();
-    Blocked = false;
+    Writable = false;
     std::string bytes;
-    std::string why;
-    switch (ReadFile(File, bytes, why)) {
+    const FileRead read = ReadFile(File, bytes);
+    switch (read.Result) {
     case ReadResult::Missing:
+        BlockedNotice.clear();
+        Writable = locked;
+        return;
+    case ReadResult::Inaccessible:
         return;
     case ReadResult::Failed:
-        MoveAside(why);
+        Writable = MoveAside(read.Why) && locked;
         return;
     case ReadResult::TooLarge:
-        MoveAside("ファイルが大きすぎます");
+        Writable = MoveAside("ファイルが大きすぎます") && locked;
         return;
     case ReadResult::Ok:
         break;
     }
     auto parsed = TRegFile::Parse(bytes);
     if (auto* error = std::get_if<TRegFile::TParseError>(&parsed)) {
-        MoveAside(error->Line > 0 ? std::to_string(error->Line) + " 行目: " + error->What : error->What);
+        Writable = MoveAside(error->Line > 0 ? std::to_string(error->Line) + " 行目: " + error->What : error->What) &&
+                   locked;
         return;
     }
+    BlockedNotice.clear();
     Contents = std::move(std::get<TRegFile>(parsed));
+    Writable = locked && !read.ReadOnly;
 }
 
-void TRegFileBackend::MoveAside(const std::string& why)
+bool TRegFileBackend::MoveAside(const std::string& why)
 {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -168,52 +217,54 @@ void TRegFileBackend::MoveAside(const std::string& why)
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &tm);
     std::filesystem::path aside = File.string() + ".unreadable-" + stamp;
-    for (int n = 1; std::filesystem::exists(aside) && n < 1000; ++n)
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)) && n < 1000; ++n)
         aside = File.string() + ".unreadable-" + stamp + "-" + std::to_string(n);
 
-    std::error_code ec;
-    std::filesystem::rename(File, aside, ec);
-    if (ec) {
-        Blocked = true;
-        Notices.push_back("設定ファイル '" + File.string() + "' を読み込めません（" + why +
-                          "）。ファイルを移すこともできないため、設定は保存されません。");
-        return;
+    if (::rename(File.c_str(), aside.c_str()) != 0) {
+        std::string notice = "設定ファイル '" + File.string() + "' を読み込めません（" + why +
+                             "）。ファイルを移すこともできないため、設定は保存されません。";
+        if (notice != BlockedNotice)
+            Notices.push_back(notice);
+        BlockedNotice = std::move(notice);
+        return false;
     }
+    BlockedNotice.clear();
     Notices.push_back("設定ファイル '" + File.string() + "' を読み込めません（" + why +
                       "）。元のファイルは '" + aside.string() + "' に移し、初期設定で続けます。");
+    return true;
 }
 
 bool TRegFileBackend::KeyExists(const std::string& path)
 {
     // Opening without create writes nothing, so closing again commits nothing.
-    const bool exists = OpenKey(path, false);
+    const bool exists = OpenKey(path, false) != TKeyOpened::No;
     CloseKey();
     return exists;
 }
 
-bool TRegFileBackend::OpenKey(const std::string& path, bool create)
+TKeyOpened TRegFileBackend::OpenKey(const std::string& path, bool create)
 {
     Open = false;
     Dirty = false;
-    if (!create && !std::filesystem::exists(File.parent_path())) {
-        Contents = TRegFile();
-        return false;
-    }
-    if (!Lock(create)) {
-        Contents = TRegFile();
-        return false;
-    }
-    Load();
+    // Without the lock (a read-only folder) the file is still read: it is only ever replaced
+    // whole, so it is the old or the new one. Nothing is written then.
+    Load(Lock(create));
     OpenPath = FullPath(path);
-    const bool exists = Contents.HasKey(OpenPath);
-    if (exists || (create && !Blocked)) {
-        // A key known only through its subkeys gets a section of its own; only a new one
-        // needs writing.
+    if (Contents.HasKey(OpenPath)) {
+        // A key known only through its subkeys gets a section of its own, kept only if a
+        // value is written.
         Contents.CreateKey(OpenPath);
         Open = true;
-        Dirty = !exists;
+        return TKeyOpened::Existing;
     }
-    return Open;
+    if (create && Writable) {
+        Contents.CreateKey(OpenPath);
+        Open = true;
+        Dirty = true;
+        return TKeyOpened::Created;
+    }
+    return TKeyOpened::No;
 }
 
 bool TRegFileBackend::CloseKey()
@@ -235,7 +286,7 @@ std::optional<TRegValue> TRegFileBackend::GetValue(const std::string& name)
 
 bool TRegFileBackend::SetValue(const std::string& name, const TRegValue& value)
 {
-    if (!Open || Blocked)
+    if (!Open || !Writable)
         return false;
     TRegFile::SetValue(*Contents.FindKey(OpenPath), name, value);
     Dirty = true;
@@ -246,20 +297,26 @@ std::vector<std::string> TRegFileBackend::TakeNotices() { return std::exchange(N
 
 bool TRegFileBackend::Commit()
 {
-    if (Blocked || LockFd < 0)
+    if (!Writable || LockFd < 0)
         return false;
-    // One temporary name is enough: only the holder of the lock writes it.
-    const std::filesystem::path temp = File.string() + ".new";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const std::filesystem::path target = Resolved(File);
+    // One temporary name is enough: only the holder of the lock writes it. Whatever is in its
+    // place (a leftover, a FIFO, a link) goes first, so the open cannot block or write elsewhere.
+    const std::filesystem::path temp = target.string() + ".new";
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    const bool written = WriteAll(fd, Contents.Serialize()) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written || ::rename(temp.c_str(), File.c_str()) != 0) {
+    // The file keeps the mode it had; a new one is private.
+    struct stat st {};
+    const bool modeKept = ::stat(target.c_str(), &st) != 0 || ::fchmod(fd, st.st_mode & 07777) == 0;
+    const bool written = modeKept && WriteAll(fd, Contents.Serialize()) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !written || ::rename(temp.c_str(), target.c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }
     // The rename itself must reach the disk before the lock goes.
-    const int dir = ::open(File.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

@@ -22,7 +22,7 @@ public:
     static std::filesystem::path DefaultFile();
 
     bool KeyExists(const std::string& path) override;
-    bool OpenKey(const std::string& path, bool create) override;
+    TKeyOpened OpenKey(const std::string& path, bool create) override;
     bool CloseKey() override;
     std::optional<TRegValue> GetValue(const std::string& name) override;
     bool SetValue(const std::string& name, const TRegValue& value) override;
@@ -31,9 +31,10 @@ public:
 private:
     bool Lock(bool createFolder);
     void Unlock();
-    void Load();
+    // Reads the file into Contents and decides whether this access may replace it.
+    void Load(bool locked);
     bool Commit();
-    void MoveAside(const std::string& why);
+    bool MoveAside(const std::string& why);
 
     std::filesystem::path File;
     int LockFd = -1;
@@ -41,8 +42,12 @@ private:
     std::string OpenPath;
     bool Open = false;
     bool Dirty = false;
-    // Set when an unreadable file could not be moved aside: it must not be written over.
-    bool Blocked = false;
+    // Lock held, and the file is one that may be replaced: readable, or moved aside, and not
+    // made read-only by the user.
+    bool Writable = false;
+    // The notice last given for an unreadable file that could not be moved aside: each access
+    // finds it again, the user hears of it once.
+    std::string BlockedNotice;
     std::vector<std::string> Notices;
 };
 

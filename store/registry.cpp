@@ -22,7 +22,8 @@ bool TRegistry::OpenKey(const std::string& path, bool create)
         CloseKey();
     Accessing = true;
     FirstWritten.clear();
-    return Backend.OpenKey(path, create);
+    Opened = Backend.OpenKey(path, create);
+    return Opened != TKeyOpened::No;
 }
 
 void TRegistry::CloseKey()

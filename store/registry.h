@@ -25,6 +25,8 @@ public:
 
     bool KeyExists(const std::string& path);
     bool OpenKey(const std::string& path, bool create);
+    // The last open made the key: nobody had made it before this access.
+    bool KeyCreated() const { return Opened == TKeyOpened::Created; }
     void CloseKey();
 
     std::int32_t ReadInteger(const std::string& name);
@@ -44,6 +46,7 @@ private:
 
     IRegistryBackend& Backend;
     bool Accessing = false;
+    TKeyOpened Opened = TKeyOpened::No;
     // The first value written in this access: a write that could not be kept fails there.
     std::string FirstWritten;
 };

@@ -15,6 +15,9 @@ enum TRegType : std::uint32_t {
     REG_DWORD = 4,
 };
 
+// How an open went: the registry's own "opened existing" and "created new".
+enum class TKeyOpened { No, Existing, Created };
+
 // A value as the registry keeps it: its type number and its exact bytes.
 struct TRegValue {
     std::uint32_t Type = REG_NONE;
@@ -29,8 +32,9 @@ public:
     virtual ~IRegistryBackend() = default;
     // True when the key exists and could be opened; leaves nothing open.
     virtual bool KeyExists(const std::string& path) = 0;
-    // With create, makes every missing key along the path first. False leaves no key open.
-    virtual bool OpenKey(const std::string& path, bool create) = 0;
+    // With create, makes every missing key along the path first, deciding under the same lock
+    // whether the key was there. No leaves no key open.
+    virtual TKeyOpened OpenKey(const std::string& path, bool create) = 0;
     // Ends the access that OpenKey began, open or not. False when what was written could not
     // be kept.
     virtual bool CloseKey() = 0;

@@ -37,14 +37,19 @@ void TSettingsStore::LoadAtStartup(TClockSettings& live, IWindowPosition& window
 {
     TRegistry reg(Registry);
     if (!reg.KeyExists(KeyPath)) {
-        live = FirstRunDefaults;
-        reg.OpenKey(KeyPath, true);
-        const auto& fields = SettingsFields();
-        reg.WriteInteger(fields[0].RegistryName, fields[0].Get(live));
-        reg.WriteInteger("Top", window.Top());
-        reg.WriteInteger("Left", window.Left());
-        for (const TSettingsField* f = NumericBegin() + 1; f != FlagsEnd(); ++f)
-            reg.WriteInteger(f->RegistryName, f->Get(live));
+        // Another clock starting at the same moment may have made the key and saved into it
+        // since the test; only the access that creates the key writes the defaults. A failed
+        // open goes on to the writes, whose failure is the message.
+        const bool opened = reg.OpenKey(KeyPath, true);
+        if (!opened || reg.KeyCreated()) {
+            live = FirstRunDefaults;
+            const auto& fields = SettingsFields();
+            reg.WriteInteger(fields[0].RegistryName, fields[0].Get(live));
+            reg.WriteInteger("Top", window.Top());
+            reg.WriteInteger("Left", window.Left());
+            for (const TSettingsField* f = NumericBegin() + 1; f != FlagsEnd(); ++f)
+                reg.WriteInteger(f->RegistryName, f->Get(live));
+        }
         reg.CloseKey();
     }
     reg.OpenKey(KeyPath, false);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -89,6 +90,8 @@ struct BadFile {
     std::size_t Line;
 };
 
+void PrintTo(const BadFile& b, std::ostream* os) { *os << "line " << b.Line; }
+
 class RegFileBad : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(RegFileBad, NamesTheLineAtFault)
@@ -108,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"REGEDIT4\n[K]\n\"a\"=hex:01,\n", 3},
                       BadFile{"REGEDIT4\n[K]\n\"a\"=hex:01,\\\n", 3},
                       BadFile{"REGEDIT4\n[K]\n\"a\"=hex:01,\\\n  02,zz\n", 4},
-                      BadFile{"REGEDIT4\n[K]\n\"a\\n\"=\"x\"\n", 3},
+                      BadFile{"REGEDIT4\n[K]\n\"a\\\"=\"x\"\n", 3},
                       BadFile{"REGEDIT4\n[K]\n\"a\"=\"x\n", 3},
                       BadFile{"REGEDIT4\n[K]\n\"a\"=\"x\" y\n", 3},
                       BadFile{"REGEDIT4\n[K]\n\"a\"=dword:123456789\n", 3},
@@ -164,7 +167,7 @@ TEST_F(StoreFile, FirstRunThenFirstSave)
 
 TEST_F(StoreFile, WindowsExportsLoad)
 {
-    for (const char* fixture : {"regedit4_crlf.reg", "regedit5_utf16.reg"}) {
+    for (const char* fixture : {"regedit4_crlf.reg", "regedit4_cp932.reg", "regedit5_utf16.reg"}) {
         SCOPED_TRACE(fixture);
         std::filesystem::remove(File());
         Install(fixture);
@@ -185,6 +188,11 @@ TEST_F(StoreFile, WindowsExportsLoad)
             EXPECT_EQ(live.Sounds[ssChime30], "C:\\say \"half\".wav");
             EXPECT_EQ(live.Sounds[ssTimer1], "%USERPROFILE%\\alarm.wav");
             EXPECT_EQ(live.Sounds[ssCountdown], "C:\\end.wav");
+        } else if (std::string(fixture) == "regedit4_cp932.reg") {
+            // 表, ソ and 能 end in the byte of the backslash, which the export leaves as it is.
+            const std::string hyou = "\x95\x5C", hyouji = hyou + "\x8E\xA6", so = "\x83\x5C", nou = "\x94\x5C";
+            EXPECT_EQ(live.Sounds[ssChime00], "C:\\" + hyouji + "\\" + so + "\x83\x74\x83\x67\\" + nou + ".wav");
+            EXPECT_EQ(live.Sounds[ssChime30], "D:\\" + hyou + "\\\x8E\x9E\x95\xF1.wav");
         } else {
             EXPECT_EQ(live.Sounds[ssChime00], "D:\\音\\時報.wav");
             EXPECT_EQ(live.Sounds[ssChime30], "%USERPROFILE%\\サウンド\\三十分.wav");
@@ -193,8 +201,10 @@ TEST_F(StoreFile, WindowsExportsLoad)
         Store.SaveWindowPosition(Window);
         const std::string text = ReadAll(File());
         EXPECT_EQ(text.rfind("REGEDIT4\n", 0), 0u);
+        const TSoundPaths before = live.Sounds;
         Store.ReloadSettings(live);
         EXPECT_EQ(live.HideSeconds, 3);
+        EXPECT_EQ(live.Sounds, before);
     }
     EXPECT_NE(ReadAll(File()).find("D:\\\\音\\\\時報.wav"), std::string::npos);
 }
@@ -242,6 +252,99 @@ INSTANTIATE_TEST_SUITE_P(
         Unreadable{"HugeLine", "REGEDIT4\n[K]\n\"a\"=\"" + std::string(17 << 20, 'x') + "\"\n", "大きすぎます"},
         Unreadable{"NoHeader", "[" + Key + "]\n", "REGEDIT4"}),
     [](const ::testing::TestParamInfo<Unreadable>& info) { return std::string(info.param.Name); });
+
+TEST_F(StoreFile, FifoIsMovedAsideWithoutWaitingForAWriter)
+{
+    std::filesystem::create_directories(File().parent_path());
+    ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+    // Only a guard: a load that waits for a writer would wait forever.
+    alarm(60);
+    TClockSettings live;
+    Store.LoadAtStartup(live, Window);
+    alarm(0);
+    const std::vector<std::string> notices = Store.TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("通常のファイルではありません"), std::string::npos) << notices[0];
+    EXPECT_EQ(live, FirstRunDefaults);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(File())));
+    int fifos = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(File().parent_path()))
+        fifos += entry.is_fifo() && entry.path().filename().string().rfind("registry.reg.unreadable-", 0) == 0;
+    EXPECT_EQ(fifos, 1);
+}
+
+struct FileKind {
+    const char* Name;
+    bool Linked;  // registry.reg is a relative symbolic link to a file in another folder
+    std::filesystem::perms Mode;
+};
+
+void PrintTo(const FileKind& k, std::ostream* os) { *os << k.Name; }
+
+class StoreFileKinds : public StoreFile, public ::testing::WithParamInterface<FileKind> {};
+
+TEST_P(StoreFileKinds, SaveReplacesTheNamedFileAndKeepsItsMode)
+{
+    const FileKind& kind = GetParam();
+    const std::filesystem::path target = kind.Linked ? Dir.Path / "dotfiles" / "registry.reg" : File();
+    std::filesystem::create_directories(File().parent_path());
+    std::filesystem::create_directories(target.parent_path());
+    std::filesystem::copy_file(std::filesystem::path(MIRTEL_FIXTURES) / "regedit4_crlf.reg", target);
+    if (kind.Linked)
+        std::filesystem::create_symlink("../dotfiles/registry.reg", File());
+    std::filesystem::permissions(target, kind.Mode);
+
+    TClockSettings live;
+    Store.LoadAtStartup(live, Window);
+    EXPECT_EQ(live.HideSeconds, 3);
+    Window.TopValue = 321;
+    Store.SaveWindowPosition(Window);
+
+    EXPECT_EQ(std::filesystem::is_symlink(File()), kind.Linked);
+    EXPECT_NE(ReadAll(target).find("\"Top\"=dword:00000141"), std::string::npos);
+    EXPECT_EQ(std::filesystem::status(target).permissions(), kind.Mode);
+    for (const auto& folder : {File().parent_path(), target.parent_path()})
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_EQ(entry.path().extension(), entry.path().filename() == "registry.reg.lock" ? ".lock" : ".reg")
+                << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StoreFileKinds,
+    ::testing::Values(FileKind{"Plain0644", false, std::filesystem::perms(0644)},
+                      FileKind{"Plain0600", false, std::filesystem::perms(0600)},
+                      FileKind{"Linked0644", true, std::filesystem::perms(0644)},
+                      FileKind{"Linked0640", true, std::filesystem::perms(0640)}),
+    [](const ::testing::TestParamInfo<FileKind>& info) { return std::string(info.param.Name); });
+
+TEST_F(StoreFile, ReadOnlyFileIsReadButNeverReplaced)
+{
+    Install("regedit4_crlf.reg");
+    std::filesystem::permissions(File(), std::filesystem::perms(0444));
+    const std::string before = ReadAll(File());
+
+    TClockSettings live;
+    Store.LoadAtStartup(live, Window);
+    EXPECT_TRUE(Store.TakeNotices().empty());
+    EXPECT_EQ(live.HideSeconds, 3);
+    EXPECT_EQ(Window.TopValue, 100);
+    try {
+        Store.SaveWindowPosition(Window);
+        ADD_FAILURE() << "the save went through";
+    } catch (const TStoreError& e) {
+        EXPECT_STREQ(e.what(), "'Top' の設定に失敗しました");
+    }
+    try {
+        Store.SaveDialogValues(Dialog, Window);
+        ADD_FAILURE() << "the save went through";
+    } catch (const TStoreError& e) {
+        EXPECT_STREQ(e.what(), "'Sound1' の設定に失敗しました");
+    }
+    EXPECT_EQ(ReadAll(File()), before);
+    EXPECT_EQ(std::filesystem::status(File()).permissions(), std::filesystem::perms(0444));
+    Store.ReloadSettings(live);
+    EXPECT_EQ(live.HideSeconds, 3);
+}
 
 TEST_F(StoreFile, KeyRemovedWhileRunning)
 {
@@ -363,6 +466,117 @@ TEST_F(StoreFile, KilledWhileSavingLeavesOneWholeState)
         ASSERT_EQ(loaded.Checks, expected.Checks);
         ASSERT_EQ(window.LeftValue, -window.TopValue);
     }
+}
+
+// A registry file that dawdles a while after each key test, as a clock does that the system
+// schedules late: the pause is work, not time, and differs from round to round.
+class DawdlingBackend : public TRegFileBackend {
+public:
+    DawdlingBackend(const std::filesystem::path& file, unsigned spins) : TRegFileBackend(file), Spins(spins) {}
+    bool KeyExists(const std::string& path) override
+    {
+        const bool exists = TRegFileBackend::KeyExists(path);
+        volatile unsigned sink = 0;
+        for (unsigned i = 0; i < Spins; ++i)
+            sink = i;
+        return exists;
+    }
+
+private:
+    unsigned Spins;
+};
+
+// Two clocks started at the same moment on an empty folder: the first saves its dialog, the
+// second only its position. Whatever the order, the dialog's save is in the file at the end:
+// first-run defaults written by the second clock after that save would undo it.
+TEST_F(StoreFile, TwoClocksStartingTogetherLoseNoSave)
+{
+    // A memory file system where there is one: the race is in the locking, not in the disk.
+    const std::filesystem::path shm = "/dev/shm";
+    const TempFolder memory(access(shm.c_str(), W_OK) == 0 ? shm : std::filesystem::temp_directory_path());
+    const std::filesystem::path file = memory.Path / "mirtel" / "registry.reg";
+    constexpr int Rounds = 3000;
+
+    // Two clocks, each started afresh for every round by a byte on its pipe.
+    int go[2][2];
+    int done[2][2];
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        ASSERT_EQ(pipe(go[c]), 0);
+        ASSERT_EQ(pipe(done[c]), 0);
+        children[c] = fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            // Only the parent may hold a pipe's other end, or the clock never sees the end.
+            for (int d = 0; d <= c; ++d) {
+                close(go[d][1]);
+                close(done[d][0]);
+            }
+            std::mt19937 random(20261216 + c);
+            char byte;
+            while (read(go[c][0], &byte, 1) == 1) {
+                DawdlingBackend backend(file, std::uniform_int_distribution<unsigned>(0, 4000000)(random));
+                TSettingsStore store(backend);
+                FakeDialog dialog;
+                FakeWindow window;
+                TClockSettings live;
+                char result = 'k';
+                try {
+                    store.LoadAtStartup(live, window);
+                    FillDialog(dialog, window, 1 + c);
+                    if (c == 0)
+                        store.SaveDialogValues(dialog, window);
+                    else
+                        store.SaveWindowPosition(window);
+                } catch (const TStoreError&) {
+                    result = 'e';
+                }
+                if (write(done[c][1], &result, 1) != 1)
+                    _exit(1);
+            }
+            _exit(0);
+        }
+        close(go[c][0]);
+        close(done[c][1]);
+    }
+
+    int lost = 0;
+    std::string firstLoss;
+    for (int round = 0; round < Rounds; ++round) {
+        std::filesystem::remove_all(file.parent_path());
+        for (int c = 0; c < 2; ++c)
+            ASSERT_EQ(write(go[c][1], "g", 1), 1);
+        for (int c = 0; c < 2; ++c) {
+            char result = 0;
+            ASSERT_EQ(read(done[c][0], &result, 1), 1);
+            ASSERT_EQ(result, 'k') << "round " << round << ": a store operation failed";
+        }
+
+        TRegFileBackend backend(file);
+        TSettingsStore store(backend);
+        FakeDialog loaded;
+        FakeWindow window;
+        TClockSettings live;
+        ASSERT_NO_THROW(store.LoadDialogValues(loaded)) << "round " << round;
+        ASSERT_NO_THROW(store.LoadAtStartup(live, window)) << "round " << round;
+        FakeDialog expected;
+        FakeWindow expectedWindow;
+        FillDialog(expected, expectedWindow, 1);
+        const bool whole = (window.TopValue == 1 || window.TopValue == 2) && window.LeftValue == -window.TopValue &&
+                           loaded.Sounds == expected.Sounds && loaded.Chime == expected.Chime &&
+                           loaded.Positions == expected.Positions && loaded.Checks == expected.Checks;
+        if (!whole && lost++ == 0)
+            firstLoss = "round " + std::to_string(round) + ": Top " + std::to_string(window.TopValue) + ", Hide " +
+                        std::to_string(loaded.Positions[15]) + ", Sound1 " + loaded.Sounds[0];
+    }
+    for (int c = 0; c < 2; ++c) {
+        close(go[c][1]);
+        close(done[c][0]);
+        int status = 0;
+        EXPECT_EQ(waitpid(children[c], &status, 0), children[c]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(lost, 0) << "of " << Rounds << " rounds; the first: " << firstLoss;
 }
 
 }  // namespace

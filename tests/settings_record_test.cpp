@@ -36,6 +36,8 @@ struct Narrowing {
     std::int32_t Loaded;  // as the record then gives it back
 };
 
+void PrintTo(const Narrowing& n, std::ostream* os) { *os << n.Name << '=' << n.Stored; }
+
 class SettingsNarrowing : public ::testing::TestWithParam<Narrowing> {};
 
 TEST_P(SettingsNarrowing, LoadKeepsTheLowByteOrTheTruth)

@@ -111,6 +111,33 @@ TEST_F(Store, ExistingKeyIsNotWrittenAtStartup)
     EXPECT_EQ(live.Sounds[ssTimer1], "%HOME%/a.wav");
 }
 
+TEST_F(Store, KeyMadeByAnotherClockSinceTheTestIsNotOverwritten)
+{
+    // Another clock's first start and save, between this one's key test and its open.
+    Registry.BeforeOpen = [this] {
+        RecordingRegistry other;
+        TSettingsStore store(other);
+        FakeWindow window;
+        TClockSettings live;
+        store.LoadAtStartup(live, window);
+        Dialog.Sounds[ssTimer2] = "/other.wav";
+        Dialog.Positions[16 - 1] = 9;  // Hide
+        store.SaveDialogValues(Dialog, window);
+        Registry.Values = other.Values;
+        Registry.KeyPresent = true;
+    };
+    TClockSettings live;
+    Store_.LoadAtStartup(live, Window);
+    EXPECT_TRUE(Registry.Names("set").empty());
+    EXPECT_EQ(Registry.Calls[0], "exists");
+    EXPECT_EQ(Registry.Calls[1], "open+create");
+    EXPECT_EQ(Registry.Calls[2], "close");
+    EXPECT_EQ(Registry.Names("get"), Concat({{"Top", "Left"}, Settings25, Sounds8}));
+    EXPECT_EQ(live.Sounds[ssTimer2], "/other.wav");
+    EXPECT_EQ(live.HideSeconds, 9);
+    EXPECT_EQ(Registry.Values.size(), 35u);
+}
+
 TEST_F(Store, StoredOptionOfSevenReadsTrueAndSavesOne)
 {
     Populate();
@@ -150,6 +177,8 @@ struct BadValue {
     std::optional<TRegValue> Value;  // nothing: the value is missing
     const char* Message;
 };
+
+void PrintTo(const BadValue& b, std::ostream* os) { *os << b.Name; }
 
 class StoreBadValue : public Store, public ::testing::WithParamInterface<BadValue> {};
 

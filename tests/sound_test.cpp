@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -17,8 +19,8 @@ namespace {
 using Samples = std::vector<std::int16_t>;
 
 // A 16-bit stereo 44.1 kHz WAV: the device's own format, so what is played is the file's
-// samples exactly.
-void WriteWav(const std::filesystem::path& path, const Samples& samples)
+// samples exactly. The header may declare a data size other than what follows.
+void WriteWav(const std::filesystem::path& path, const Samples& samples, std::optional<std::uint32_t> declared = {})
 {
     const auto u32 = [](std::ofstream& o, std::uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
     const auto u16 = [](std::ofstream& o, std::uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
@@ -35,7 +37,7 @@ void WriteWav(const std::filesystem::path& path, const Samples& samples)
     u16(o, 4);
     u16(o, 16);
     o.write("data", 4);
-    u32(o, bytes);
+    u32(o, declared.value_or(bytes));
     o.write(reinterpret_cast<const char*>(samples.data()), bytes);
 }
 
@@ -47,6 +49,38 @@ Samples Pattern(double seconds, int sign)
         s[i] = static_cast<std::int16_t>(sign * static_cast<int>(1 + i % 997));
     return s;
 }
+
+// Records the largest block SDL asks for while it lives.
+class LargestAllocation {
+public:
+    LargestAllocation()
+    {
+        SDL_GetMemoryFunctions(&Malloc, &Calloc, &Realloc, &Free);
+        Largest = 0;
+        SDL_SetMemoryFunctions(
+            [](size_t n) { return Malloc(Note(n)); }, [](size_t n, size_t size) { return Calloc(n, Note(n * size)); },
+            [](void* p, size_t n) { return Realloc(p, Note(n)); }, Free);
+    }
+    ~LargestAllocation() { SDL_SetMemoryFunctions(Malloc, Calloc, Realloc, Free); }
+    LargestAllocation(const LargestAllocation&) = delete;
+    LargestAllocation& operator=(const LargestAllocation&) = delete;
+
+    std::size_t Bytes() const { return Largest; }
+
+private:
+    static size_t Note(size_t n)
+    {
+        for (std::size_t seen = Largest; n > seen && !Largest.compare_exchange_weak(seen, n);) {
+        }
+        return n;
+    }
+
+    static inline SDL_malloc_func Malloc = nullptr;
+    static inline SDL_calloc_func Calloc = nullptr;
+    static inline SDL_realloc_func Realloc = nullptr;
+    static inline SDL_free_func Free = nullptr;
+    static inline std::atomic<std::size_t> Largest{0};
+};
 
 class Sound : public ::testing::Test {
 protected:
@@ -247,7 +281,7 @@ TEST_F(Sound, BadFilesPlayNothing)
 {
     TSdlSoundPlayer player;
     for (const std::string name : {"", "missing.wav", "text.wav", "empty.wav", "directory.wav",
-                                   "one_hz.wav", "float64.wav", "huge_declared.wav"}) {
+                                   "one_hz.wav", "float64.wav"}) {
         SCOPED_TRACE(name);
         const std::string path = name.empty() ? "" : (Wavs / name).string();
         player.Play(path, TPlayMode::Waiting);
@@ -260,6 +294,34 @@ TEST_F(Sound, BadFilesPlayNothing)
     WaitQuiet(player);
     EXPECT_GT(player.FramesPlayed(), 4000u);
     EXPECT_LT(player.FramesPlayed(), 22050u);
+}
+
+// A recorder writing to a pipe cannot seek back to fill in the size and declares 0x7FFFFFFF;
+// "unknown" is 0xFFFFFFFF. Such a file plays what it holds, and SDL is never asked for the
+// gigabytes its header claims.
+TEST_F(Sound, HeaderDeclaringMoreThanTheFileHoldsPlaysWhatItHolds)
+{
+    const Samples tone = Pattern(0.5, +1);
+    for (const std::uint32_t declared : {0x7FFFFFFFu, 0xFFFFFFFFu, static_cast<std::uint32_t>(tone.size() * 2 + 4)}) {
+        SCOPED_TRACE(declared);
+        WriteWav(Dir.Path / "piped.wav", tone, declared);
+        const LargestAllocation allocations;
+        {
+            TSdlSoundPlayer player;
+            player.Play((Dir.Path / "piped.wav").string(), TPlayMode::Waiting);
+            WaitQuiet(player);
+            EXPECT_EQ(player.FramesPlayed(), 22050u);
+        }
+        EXPECT_EQ(Trimmed(Played()), tone);
+        EXPECT_LT(allocations.Bytes(), 4u << 20);
+    }
+    // A hundred bytes of 8 kHz silence declaring two gigabytes: what they hold, a sliver.
+    const LargestAllocation allocations;
+    TSdlSoundPlayer player;
+    player.Play((Wavs / "huge_declared.wav").string(), TPlayMode::Waiting);
+    WaitQuiet(player);
+    EXPECT_NEAR(static_cast<double>(player.FramesPlayed()), 100 * 44100 / 8000.0, 10);
+    EXPECT_LT(allocations.Bytes(), 4u << 20);
 }
 
 TEST_F(Sound, NoDeviceIsSilenceAndALaterPlayTriesAgain)

@@ -4,9 +4,11 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "registry_backend.h"
@@ -23,13 +25,16 @@ public:
         Calls.push_back("exists");
         return KeyPresent;
     }
-    bool OpenKey(const std::string&, bool create) override
+    TKeyOpened OpenKey(const std::string&, bool create) override
     {
         Calls.push_back(create ? "open+create" : "open");
+        if (BeforeOpen)
+            std::exchange(BeforeOpen, nullptr)();
+        const bool existed = KeyPresent;
         if (create)
             KeyPresent = true;
         Open = KeyPresent;
-        return Open;
+        return !Open ? TKeyOpened::No : existed ? TKeyOpened::Existing : TKeyOpened::Created;
     }
     bool CloseKey() override
     {
@@ -83,6 +88,8 @@ public:
     bool Open = false;
     std::map<std::string, TRegValue> Values;
     std::string Refuse;
+    // Runs once at the next open: what another clock does between two accesses.
+    std::function<void()> BeforeOpen;
     std::vector<std::string> Calls;
 };
 

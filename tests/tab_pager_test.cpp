@@ -65,7 +65,7 @@ class RefusingBackend : public IRegistryBackend {
 public:
     explicit RefusingBackend(IRegistryBackend& inner) : Inner(inner) {}
     bool KeyExists(const std::string& path) override { return Inner.KeyExists(path); }
-    bool OpenKey(const std::string& path, bool create) override { return Inner.OpenKey(path, create); }
+    TKeyOpened OpenKey(const std::string& path, bool create) override { return Inner.OpenKey(path, create); }
     bool CloseKey() override { return Inner.CloseKey(); }
     std::optional<TRegValue> GetValue(const std::string& name) override { return Inner.GetValue(name); }
     bool SetValue(const std::string& name, const TRegValue& value) override

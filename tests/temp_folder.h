@@ -9,9 +9,9 @@ namespace mirtel::test {
 // A fresh folder for one test, removed afterwards.
 class TempFolder {
 public:
-    TempFolder()
+    explicit TempFolder(const std::filesystem::path& base = std::filesystem::temp_directory_path())
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mirtel-test-XXXXXX").string();
+        std::string pattern = (base / "mirtel-test-XXXXXX").string();
         Path = mkdtemp(pattern.data());
     }
     ~TempFolder()

@@ -12,6 +12,8 @@ struct TextCase {
     const char* Time;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.Date << ' ' << c.Time << (c.FourDigits ? " four" : ""); }
+
 class TickTexts : public CoreFixture, public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(TickTexts, DateAndTimeWhateverTheLocale)
@@ -54,6 +56,8 @@ struct ChimeCase {
     std::uint8_t Mode;
     std::vector<std::string> Heard;  // over one hour from 12:00:00
 };
+
+void PrintTo(const ChimeCase& c, std::ostream* os) { *os << "mode " << int(c.Mode); }
 
 class Chimes : public CoreFixture, public ::testing::WithParamInterface<ChimeCase> {};
 
@@ -234,6 +238,12 @@ struct AlarmCase {
     bool Sounds;
 };
 
+void PrintTo(const AlarmCase& c, std::ostream* os)
+{
+    *os << int(c.Alarm.Hour) << ':' << int(c.Alarm.Minute) << ':' << int(c.Alarm.Second)
+        << (c.Alarm.Enabled ? " on" : " off");
+}
+
 class Alarms : public CoreFixture, public ::testing::WithParamInterface<AlarmCase> {};
 
 TEST_P(Alarms, HoldOnlyWhenEnabledAndEqual)
@@ -306,6 +316,8 @@ struct HideCase {
     std::uint8_t HideSeconds;
     std::uint8_t Reappear;
 };
+
+void PrintTo(const HideCase& c, std::ostream* os) { *os << "second " << c.Second << " hide " << int(c.HideSeconds); }
 
 class ClickToHide : public CoreFixture, public ::testing::WithParamInterface<HideCase> {};
 

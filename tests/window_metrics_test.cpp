@@ -12,6 +12,8 @@ struct HeightCase {
     int Expanded;
 };
 
+void PrintTo(const HeightCase& c, std::ostream* os) { *os << "outer " << c.Outer; }
+
 class BaseHeight : public ::testing::TestWithParam<HeightCase> {};
 
 TEST_P(BaseHeight, FromTheOuterHeightAtCreation)
@@ -39,6 +41,8 @@ struct PlaceCase {
     TRect Window;
     TRect Expected;
 };
+
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.Window.X << ',' << c.Window.Y; }
 
 class PlaceOnScreen : public ::testing::TestWithParam<PlaceCase> {};
 
