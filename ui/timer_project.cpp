@@ -102,14 +102,12 @@ TTimerProject::TTimerProject(const TServices& services, QWidget* parent)
     owari = PopupMenu1.addAction(QStringLiteral("終了"));
     connect(owari, &QAction::triggered, this, &TTimerProject::owariClick);
 
-    Timer1.setSingleShot(true);
-    Timer1.setTimerType(Qt::PreciseTimer);
-    connect(&Timer1, &QTimer::timeout, this, &TTimerProject::Timer1Timer);
-
     FormCreate();
 
-    if (Services.RunTimer)
+    if (Services.RunTimer) {
+        Timer1 = MakeTickSource([this] { Timer1Timer(); });
         ScheduleTimer1(Services.Clock.NowMs());
+    }
 }
 
 void TTimerProject::FormCreate()
@@ -200,17 +198,7 @@ void TTimerProject::Timer1Timer()
         ScheduleTimer1(started);
 }
 
-void TTimerProject::ScheduleTimer1(std::int64_t runStartedMs)
-{
-    // Runs are aimed at the fifths of each wall-clock second, so that a new second shows, and
-    // its chime starts, within a few milliseconds of the second itself. A run that outlasted
-    // its period is followed at once by one more, never by a queue.
-    constexpr std::int64_t Period = 200;
-    constexpr std::int64_t Margin = 2;
-    const std::int64_t now = Services.Clock.NowMs();
-    const std::int64_t next = (runStartedMs / Period + 1) * Period + Margin;
-    Timer1.start(static_cast<int>(std::clamp<std::int64_t>(next - now, 0, Period + Margin)));
-}
+void TTimerProject::ScheduleTimer1(std::int64_t runStartedMs) { Timer1->Aim(runStartedMs, Services.Clock.NowMs()); }
 
 void TTimerProject::SpeedButtonClick(TButtonId button)
 {

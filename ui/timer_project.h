@@ -16,6 +16,7 @@
 #include "registry_backend.h"
 #include "settings_store.h"
 #include "sound_player.h"
+#include "tick_source.h"
 #include "ui_Timer.h"
 #include "window_hints.h"
 
@@ -100,7 +101,7 @@ private:
     mirtel::TClockSettings Settings_;
     mirtel::TClockCore Core_;
     mirtel::TSettingsStore Store;
-    QTimer Timer1;
+    std::unique_ptr<ITickSource> Timer1;
     QMenu PopupMenu1;
     QAction* Settei = nullptr;
     QMenu* windows = nullptr;
