@@ -67,6 +67,8 @@ TTimerProject::TTimerProject(const TServices& services, QWidget* parent)
     const QFont clockFont = ClockFont(TWindowMetrics::DesignedClientWidth);
     for (QLabel* label : {ui.Label1, ui.Label2, ui.Panel1, ui.Panel2})
         label->setFont(clockFont);
+    DateLabel.Attach(ui.Label1, TClockLabel::TEdge::Left, ui.SpeedButton1->y());
+    TimeLabel.Attach(ui.Label2, TClockLabel::TEdge::Right, ui.SpeedButton1->y());
     for (QToolButton* b : {ui.SpeedButton1, ui.SpeedButton2, ui.SpeedButton3})
         b->setFont(MinchoFont(15));
     for (QToolButton* b : {ui.SpeedButton4, ui.SpeedButton5})
@@ -221,16 +223,13 @@ QToolButton* TTimerProject::Button(TButtonId button) const
 
 void TTimerProject::SetLabel1Text(const std::string& text)
 {
-    ui.Label1->setText(QString::fromStdString(text));
-    ui.Label1->adjustSize();
+    DateLabel.SetText(QString::fromStdString(text), ClientWidth());
 }
 
 void TTimerProject::SetLabel2Text(const std::string& text)
 {
     // The right edge stays at the client's last pixel column; the label grows to the left.
-    ui.Label2->setText(QString::fromStdString(text));
-    ui.Label2->adjustSize();
-    ui.Label2->move(ClientWidth() - ui.Label2->width(), 0);
+    TimeLabel.SetText(QString::fromStdString(text), ClientWidth());
 }
 
 void TTimerProject::SetPanel1Text(const std::string& text) { ui.Panel1->setText(QString::fromStdString(text)); }

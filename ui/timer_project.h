@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "clock.h"
+#include "clock_label.h"
 #include "clock_core.h"
 #include "clock_settings.h"
 #include "message_box.h"
@@ -111,4 +112,6 @@ private:
     QAction* owari = nullptr;
     QDialog* TabPager = nullptr;
     QPoint HiddenCorner;
+    TClockLabel DateLabel;
+    TClockLabel TimeLabel;
 };
