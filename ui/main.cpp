@@ -7,8 +7,9 @@
 #include "message_box.h"
 #include "program_icon.h"
 #include "reg_file_backend.h"
-#include "sdl_sound_player.h"
+#include "lazy_sound_player.h"
 #include "session_instance.h"
+#include "sound_backends.h"
 #include "system_clock.h"
 #include "tab_pager.h"
 #include "timer_project.h"
@@ -38,7 +39,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(ProgramIcon());
 
     TSystemClock clock;
-    mirtel::TSdlSoundPlayer sound;
+    mirtel::TLazySoundPlayer sound(SoundBackendFiles());
     mirtel::TRegFileBackend registry(mirtel::TRegFileBackend::DefaultFile());
     TX11WindowHints hints;
     TMessageBox messages;
