@@ -4,10 +4,11 @@
 #include "dbus_power_requests.h"
 #include "file_dialog.h"
 #include "help_viewer.h"
+#include "lazy_sound_player.h"
 #include "message_box.h"
 #include "program_icon.h"
+#include "qt_switches.h"
 #include "reg_file_backend.h"
-#include "lazy_sound_player.h"
 #include "session_instance.h"
 #include "sound_backends.h"
 #include "system_clock.h"
@@ -25,7 +26,9 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
+    TQtSwitches switches;
     QApplication app(argc, argv);
+    switches.Withdraw();
     QApplication::setApplicationName(QStringLiteral("MIRTEL"));
     QApplication::setApplicationVersion(QStringLiteral(MIRTEL_VERSION));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(TSessionInstance::ServiceName));
