@@ -74,10 +74,10 @@ if wait_for 10 find_window; then
   check "the window's class matches the desktop entry" \
     sh -c "xprop -id $wid WM_CLASS | grep -q '\"$(sed -n 's/^StartupWMClass=//p' /usr/share/applications/io.github.mirtel.Mirtel.desktop)\"'"
   sleep 0.5
-  # Quit through the menu, as a user does.
+  # Quit through the menu, as a user does: "終了" is its last item.
   xdotool mousemove --window "$wid" 100 8 click 3
   sleep 0.3
-  xdotool key Down Return
+  xdotool key Up Return
   check "quits through its menu" wait_for 5 sh -c "! kill -0 $clock"
 else
   echo "FAILED: the installed clock shows no window"; cat "$work/clock.log"; failed=$((failed + 1))
