@@ -5,3 +5,4 @@ cd "$(dirname "$0")/.."
 build/bench/tick_bench
 build/bench/store_bench
 build/bench/sound_bench
+build/bench/window_bench

@@ -4,11 +4,13 @@
 #include "dbus_power_requests.h"
 #include "file_dialog.h"
 #include "help_viewer.h"
+#include "lazy_sound_player.h"
 #include "message_box.h"
 #include "program_icon.h"
+#include "qt_switches.h"
 #include "reg_file_backend.h"
-#include "sdl_sound_player.h"
 #include "session_instance.h"
+#include "sound_backends.h"
 #include "system_clock.h"
 #include "tab_pager.h"
 #include "timer_project.h"
@@ -24,7 +26,9 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
+    TQtSwitches switches;
     QApplication app(argc, argv);
+    switches.Withdraw();
     QApplication::setApplicationName(QStringLiteral("MIRTEL"));
     QApplication::setApplicationVersion(QStringLiteral(MIRTEL_VERSION));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(TSessionInstance::ServiceName));
@@ -38,7 +42,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(ProgramIcon());
 
     TSystemClock clock;
-    mirtel::TSdlSoundPlayer sound;
+    mirtel::TLazySoundPlayer sound(SoundBackendFiles());
     mirtel::TRegFileBackend registry(mirtel::TRegFileBackend::DefaultFile());
     TX11WindowHints hints;
     TMessageBox messages;

@@ -68,6 +68,8 @@ TTimerProject::TTimerProject(const TServices& services, QWidget* parent)
     const QFont clockFont = ClockFont(TWindowMetrics::DesignedClientWidth);
     for (QLabel* label : {ui.Label1, ui.Label2, ui.Panel1, ui.Panel2})
         label->setFont(clockFont);
+    DateLabel.Attach(ui.Label1, TClockLabel::TEdge::Left, ui.SpeedButton1->y());
+    TimeLabel.Attach(ui.Label2, TClockLabel::TEdge::Right, ui.SpeedButton1->y());
     for (QToolButton* b : {ui.SpeedButton1, ui.SpeedButton2, ui.SpeedButton3})
         b->setFont(MinchoFont(15));
     for (QToolButton* b : {ui.SpeedButton4, ui.SpeedButton5})
@@ -103,13 +105,11 @@ TTimerProject::TTimerProject(const TServices& services, QWidget* parent)
     owari = PopupMenu1.addAction(QStringLiteral("終了"));
     connect(owari, &QAction::triggered, this, &TTimerProject::owariClick);
 
-    Timer1.setSingleShot(true);
-    Timer1.setTimerType(Qt::PreciseTimer);
-    connect(&Timer1, &QTimer::timeout, this, &TTimerProject::Timer1Timer);
-
     // The tick runs before the load, whose message box must not hold up the chimes.
-    if (Services.RunTimer)
+    if (Services.RunTimer) {
+        Timer1 = MakeTickSource([this] { Timer1Timer(); });
         ScheduleTimer1(Services.Clock.NowMs());
+    }
 
     FormCreate();
 }
@@ -209,17 +209,7 @@ void TTimerProject::Timer1Timer()
         ScheduleTimer1(started);
 }
 
-void TTimerProject::ScheduleTimer1(std::int64_t runStartedMs)
-{
-    // Runs are aimed at the fifths of each wall-clock second, so that a new second shows, and
-    // its chime starts, within a few milliseconds of the second itself. A run that outlasted
-    // its period is followed at once by one more, never by a queue.
-    constexpr std::int64_t Period = 200;
-    constexpr std::int64_t Margin = 2;
-    const std::int64_t now = Services.Clock.NowMs();
-    const std::int64_t next = (runStartedMs / Period + 1) * Period + Margin;
-    Timer1.start(static_cast<int>(std::clamp<std::int64_t>(next - now, 0, Period + Margin)));
-}
+void TTimerProject::ScheduleTimer1(std::int64_t runStartedMs) { Timer1->Aim(runStartedMs, Services.Clock.NowMs()); }
 
 void TTimerProject::SpeedButtonClick(TButtonId button)
 {
@@ -242,16 +232,13 @@ QToolButton* TTimerProject::Button(TButtonId button) const
 
 void TTimerProject::SetLabel1Text(const std::string& text)
 {
-    ui.Label1->setText(QString::fromStdString(text));
-    ui.Label1->adjustSize();
+    DateLabel.SetText(QString::fromStdString(text), ClientWidth());
 }
 
 void TTimerProject::SetLabel2Text(const std::string& text)
 {
     // The right edge stays at the client's last pixel column; the label grows to the left.
-    ui.Label2->setText(QString::fromStdString(text));
-    ui.Label2->adjustSize();
-    ui.Label2->move(ClientWidth() - ui.Label2->width(), 0);
+    TimeLabel.SetText(QString::fromStdString(text), ClientWidth());
 }
 
 void TTimerProject::SetPanel1Text(const std::string& text) { ui.Panel1->setText(QString::fromStdString(text)); }

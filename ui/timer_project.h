@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "clock.h"
+#include "clock_label.h"
 #include "clock_core.h"
 #include "clock_settings.h"
 #include "message_box.h"
@@ -16,6 +17,7 @@
 #include "registry_backend.h"
 #include "settings_store.h"
 #include "sound_player.h"
+#include "tick_source.h"
 #include "ui_Timer.h"
 #include "window_hints.h"
 #include "window_state_guard.h"
@@ -103,7 +105,7 @@ private:
     mirtel::TClockSettings Settings_;
     mirtel::TClockCore Core_;
     mirtel::TSettingsStore Store;
-    QTimer Timer1;
+    std::unique_ptr<ITickSource> Timer1;
     QMenu PopupMenu1;
     QAction* Settei = nullptr;
     QMenu* windows = nullptr;
@@ -115,4 +117,6 @@ private:
     QPoint HiddenCorner;
     bool HiddenByClick = false;
     TWindowStateGuard Guard{*this, [this] { SayWindowHints(); }};
+    TClockLabel DateLabel;
+    TClockLabel TimeLabel;
 };

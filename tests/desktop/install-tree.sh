@@ -20,9 +20,11 @@ sizes="16 22 24 32 48 64 128 256"
 DESTDIR="$work/stage" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 ||
   { echo "FAILED: cmake --install"; cat "$work/install.log"; exit 1; }
 root="$work/stage"
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 
 {
   echo usr/bin/mirtel
+  echo "usr/$libdir/mirtel/sound-sdl.so"
   echo usr/share/applications/$id.desktop
   echo usr/share/doc/mirtel/changelog.gz
   echo usr/share/doc/mirtel/copyright
@@ -40,6 +42,9 @@ check "every file in its place and nothing else" diff -u "$work/expected" "$work
 check "the executable is executable" test -x "$root/usr/bin/mirtel"
 check "the data folder beside the executable's is share/mirtel" \
   test "$(realpath -m "$root/usr/bin/../share/mirtel")" = "$root/usr/share/mirtel"
+check "the sound backend beside the executable's is $libdir/mirtel" \
+  test "$(realpath -m "$root/usr/bin/../$libdir/mirtel/sound-sdl.so")" = "$root/usr/$libdir/mirtel/sound-sdl.so"
+check "the executable does not load SDL before a sound" sh -c "! readelf -d '$root/usr/bin/mirtel' | grep -q 'libSDL2'"
 check "desktop-file-validate" desktop-file-validate "$root/usr/share/applications/$id.desktop"
 check "appstreamcli validate --no-net" appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/$id.metainfo.xml"
 check "the desktop entry names its icon by the id" grep -qx "Icon=$id" "$root/usr/share/applications/$id.desktop"

@@ -1,0 +1,128 @@
+#include <QTest>
+
+#include <chrono>
+#include <memory>
+
+#include "tick_aim.h"
+#include "timer_tick_source.h"
+#ifdef MIRTEL_HAVE_TIMERFD
+#include "timerfd_tick_source.h"
+#endif
+
+namespace {
+
+constexpr qint64 Noon = 1780000000000;  // a whole second
+constexpr qint64 NsPerMs = 1000000;
+
+std::int64_t RealNowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+class TickSourceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void Aim_data()
+    {
+        QTest::addColumn<qint64>("started");
+        QTest::addColumn<qint64>("now");
+        QTest::addColumn<qint64>("boundary");
+        QTest::addColumn<int>("delay");
+        QTest::newRow("mid-period") << Noon + 123 << Noon + 124 << Noon + 200 << 78;
+        QTest::newRow("started on a boundary aims at the next") << Noon + 200 << Noon + 200 << Noon + 400 << 202;
+        QTest::newRow("a millisecond before") << Noon + 199 << Noon + 199 << Noon + 200 << 3;
+        QTest::newRow("the run took a while") << Noon + 10 << Noon + 150 << Noon + 200 << 52;
+        QTest::newRow("the run outlasted its period: at once") << Noon + 100 << Noon + 450 << Noon + 200 << 0;
+        QTest::newRow("clock set back: no longer than a period") << Noon + 100 << Noon - 5000 << Noon + 200 << 202;
+        QTest::newRow("before 1970") << qint64(-150) << qint64(-150) << qint64(0) << 152;
+        QTest::newRow("before 1970 on a boundary") << qint64(-200) << qint64(-200) << qint64(0) << 202;
+    }
+
+    void Aim()
+    {
+        QFETCH(qint64, started);
+        QFETCH(qint64, now);
+        QFETCH(qint64, boundary);
+        QFETCH(int, delay);
+        QCOMPARE(qint64(TTickAim::NextBoundaryMs(started)), boundary);
+        QCOMPARE(TTickAim::DelayMs(started, now), delay);
+    }
+
+    void Expiry_data()
+    {
+        QTest::addColumn<qint64>("started");
+        QTest::addColumn<qint64>("now");
+        QTest::addColumn<qint64>("systemNs");
+        QTest::addColumn<qint64>("expiry");
+        QTest::newRow("same clock: the boundary to the nanosecond")
+            << Noon + 123 << Noon + 123 << (Noon + 123) * NsPerMs + 456789 << (Noon + 200) * NsPerMs;
+        QTest::newRow("same clock, the run outlasted its period: the boundary passed, so at once")
+            << Noon + 10 << Noon + 350 << (Noon + 350) * NsPerMs << (Noon + 200) * NsPerMs;
+        QTest::newRow("system clock a little ahead still agrees")
+            << Noon + 123 << Noon + 123 << (Noon + 1000) * NsPerMs << (Noon + 200) * NsPerMs;
+        QTest::newRow("clock faked an hour ahead: the same delay on the system clock")
+            << Noon + 123 << Noon + 150 << (Noon + 150 - 3600000) * NsPerMs + 7
+            << (Noon + 150 - 3600000 + 50) * NsPerMs + 7;
+        QTest::newRow("clock faked a day back, run outlasted: at once")
+            << Noon + 10 << Noon + 350 << (Noon + 350 + 86400000) * NsPerMs << (Noon + 350 + 86400000) * NsPerMs;
+        QTest::newRow("clock faked ahead and set back meanwhile: no longer than a period")
+            << Noon + 10 << Noon - 60000 << (Noon - 3600000) * NsPerMs << (Noon - 3600000 + 200) * NsPerMs;
+    }
+
+    void Expiry()
+    {
+        QFETCH(qint64, started);
+        QFETCH(qint64, now);
+        QFETCH(qint64, systemNs);
+        QFETCH(qint64, expiry);
+        QCOMPARE(qint64(TTickAim::ExpiryNs(started, now, systemNs)), expiry);
+    }
+
+    void SourceFiresOnceForAPassedBoundary_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("millisecond timer") << QStringLiteral("timer");
+#ifdef MIRTEL_HAVE_TIMERFD
+        QTest::newRow("timerfd") << QStringLiteral("timerfd");
+#endif
+    }
+
+    // Aimed at a boundary long past, a source fires at once and only once; aimed again, it
+    // forgets the earlier aim.
+    void SourceFiresOnceForAPassedBoundary()
+    {
+        QFETCH(QString, source);
+        int ticks = 0;
+        auto tick = [&ticks] { ++ticks; };
+        std::unique_ptr<ITickSource> s;
+        if (source == QStringLiteral("timer"))
+            s = std::make_unique<TTimerTickSource>(tick);
+#ifdef MIRTEL_HAVE_TIMERFD
+        else
+            s = TTimerFdTickSource::Create(tick);
+#endif
+        QVERIFY(s);
+
+        const std::int64_t now = RealNowMs();
+        s->Aim(now + 3600000, now);
+        s->Aim(now - 10000, now);
+        QTRY_COMPARE_WITH_TIMEOUT(ticks, 1, 5000);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCOMPARE(ticks, 1);
+
+        // Aimed an hour ahead, then into the past again: one more tick, not two.
+        s->Aim(now + 3600000, now);
+        QCoreApplication::processEvents();
+        QCOMPARE(ticks, 1);
+        s->Aim(now - 10000, now);
+        QTRY_COMPARE_WITH_TIMEOUT(ticks, 2, 5000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TickSourceTest)
+#include "tick_source_test.moc"
