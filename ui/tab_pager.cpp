@@ -14,6 +14,7 @@
 
 #include "program_icon.h"
 #include "registry.h"
+#include "store_report.h"
 #include "up_down.h"
 
 using namespace mirtel;
@@ -292,18 +293,7 @@ void TTabPager::Button6Click()
 
 bool TTabPager::RunStore(const std::function<void()>& operation)
 {
-    QString error;
-    try {
-        operation();
-    } catch (const TStoreError& e) {
-        error = QString::fromStdString(e.what());
-    }
-    for (const std::string& notice : Store.TakeNotices())
-        Services.Messages.ShowWarning(this, QString::fromStdString(notice));
-    if (error.isEmpty())
-        return true;
-    Services.Messages.ShowError(this, error);
-    return false;
+    return RunAndReport(Store, Services.Messages, this, operation);
 }
 
 void TTabPager::SetSoundPath(int slot, const std::string& path) { DialogSoundPaths[slot] = path; }

@@ -10,6 +10,7 @@
 
 #include "confirmation_box.h"
 #include "registry.h"
+#include "store_report.h"
 #include "window_metrics.h"
 
 using namespace mirtel;
@@ -187,18 +188,7 @@ void TTimerProject::KeepReachable()
 
 bool TTimerProject::RunStore(const std::function<void()>& operation)
 {
-    QString error;
-    try {
-        operation();
-    } catch (const TStoreError& e) {
-        error = QString::fromStdString(e.what());
-    }
-    for (const std::string& notice : Store.TakeNotices())
-        Services.Messages.ShowWarning(this, QString::fromStdString(notice));
-    if (error.isEmpty())
-        return true;
-    Services.Messages.ShowError(this, error);
-    return false;
+    return RunAndReport(Store, Services.Messages, this, operation);
 }
 
 void TTimerProject::Timer1Timer()
