@@ -38,16 +38,6 @@ protected:
         Registry.Calls.clear();
     }
 
-    std::string ErrorOf(const std::function<void()>& op)
-    {
-        try {
-            op();
-        } catch (const TStoreError& e) {
-            return e.what();
-        }
-        return "";
-    }
-
     RecordingRegistry Registry;
     TSettingsStore Store_{Registry};
     FakeWindow Window;

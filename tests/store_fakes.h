@@ -11,11 +11,23 @@
 #include <utility>
 #include <vector>
 
+#include "registry.h"
 #include "registry_backend.h"
 #include "settings_store.h"
 #include "temp_folder.h"
 
 namespace mirtel::test {
+
+// The message of the store error that ended `op`, or "" when it ran to its end.
+inline std::string ErrorOf(const std::function<void()>& op)
+{
+    try {
+        op();
+    } catch (const TStoreError& e) {
+        return e.what();
+    }
+    return "";
+}
 
 // An in-memory key that records every call in order and can refuse a named value.
 class RecordingRegistry : public IRegistryBackend {

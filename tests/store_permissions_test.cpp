@@ -37,16 +37,6 @@ std::filesystem::path Fixtures()
     return copy ? copy : MIRTEL_FIXTURES;
 }
 
-std::string ErrorOf(const std::function<void()>& op)
-{
-    try {
-        op();
-    } catch (const TStoreError& e) {
-        return e.what();
-    }
-    return "";
-}
-
 // Gives a folder its mode for one test and its owner's rights back afterwards, so that it
 // can be removed.
 class FolderMode {

@@ -84,6 +84,23 @@ std::string FileText(const std::filesystem::path& file)
     return text.str();
 }
 
+// The clock over a real store file, with its settings dialog, as the program makes them.
+struct ClockWithDialog {
+    ClockWithDialog() { Window.SetSettingsDialog(&Dialog); }
+
+    TempFolder Folder;
+    TRegFileBackend Registry{Folder.Path / "registry.reg"};
+    FakeClock Clock;
+    FakeSound Sound{Clock};
+    FakeHints Hints;
+    FakeMessages Messages;
+    FakeFiles Files;
+    FakeHelp Help;
+    RecordingPower Power;
+    TTimerProject Window{{Clock, Sound, Registry, Hints, Messages, Power, false}};
+    TTabPager Dialog{{Registry, Sound, Messages, Window, Files, Help, TDataFiles(QStringList())}, &Window};
+};
+
 // A store file as the first start leaves it, and the dialog made over it.
 struct DialogRig {
     DialogRig()
@@ -829,73 +846,51 @@ private slots:
         QFETCH(QString, button);
         QFETCH(bool, applied);
         TzGuard tz{"Asia/Tokyo"};
-        TempFolder folder;
-        TRegFileBackend registry(folder.Path / "registry.reg");
-        FakeClock clock;
-        FakeSound sound{clock};
-        FakeHints hints;
-        FakeMessages messages;
-        FakeFiles files;
-        FakeHelp help;
-        RecordingPower power;
-        TTimerProject window({clock, sound, registry, hints, messages, power, false});
-        TTabPager dialog({registry, sound, messages, window, files, help, TDataFiles(QStringList())}, &window);
-        window.SetSettingsDialog(&dialog);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.move(300, 200);
+        ClockWithDialog rig;
+        rig.Window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.Window));
+        rig.Window.move(300, 200);
 
         bool wasModal = false;
-        QTimer::singleShot(0, &dialog, [&] {
-            wasModal = QApplication::activeModalWidget() == &dialog && dialog.isVisible();
-            dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox8"))->click();
-            dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox4"))->click();
-            dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox5"))->click();
-            dialog.findChild<QPushButton*>(button)->click();
+        QTimer::singleShot(0, &rig.Dialog, [&] {
+            wasModal = QApplication::activeModalWidget() == &rig.Dialog && rig.Dialog.isVisible();
+            rig.Dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox8"))->click();
+            rig.Dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox4"))->click();
+            rig.Dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox5"))->click();
+            rig.Dialog.findChild<QPushButton*>(button)->click();
         });
         // "設定" heads the menu, "終了" ends it.
-        const QList<QAction*> items = window.findChild<QMenu*>()->actions();
+        const QList<QAction*> items = rig.Window.findChild<QMenu*>()->actions();
         QCOMPARE(items.first()->text(), QStringLiteral("設定"));
         QCOMPARE(items.last()->text(), QStringLiteral("終了"));
         items.first()->trigger();
         QVERIFY(wasModal);
-        QVERIFY(!dialog.isVisible());
-        QCOMPARE(window.Settings().FourDigitYear, applied);
-        QCOMPARE(bool(window.windowFlags() & Qt::WindowStaysOnTopHint), applied);
-        QCOMPARE(bool(window.windowFlags() & Qt::FramelessWindowHint), applied);
-        clock.Now = LocalMs(2026, 5, 1, 9, 0, 0);
-        window.Timer1Timer();
-        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+        QVERIFY(!rig.Dialog.isVisible());
+        QCOMPARE(rig.Window.Settings().FourDigitYear, applied);
+        QCOMPARE(bool(rig.Window.windowFlags() & Qt::WindowStaysOnTopHint), applied);
+        QCOMPARE(bool(rig.Window.windowFlags() & Qt::FramelessWindowHint), applied);
+        rig.Clock.Now = LocalMs(2026, 5, 1, 9, 0, 0);
+        rig.Window.Timer1Timer();
+        QCOMPARE(rig.Window.findChild<QLabel*>(QStringLiteral("Label1"))->text(),
                  applied ? QStringLiteral("2026/05/01") : QStringLiteral("26/05/01"));
-        QVERIFY(messages.Errors.isEmpty());
-        TRegistry reg(registry);
+        QVERIFY(rig.Messages.Errors.isEmpty());
+        TRegistry reg(rig.Registry);
         reg.OpenKey(TSettingsStore::KeyPath, false);
-        QCOMPARE(reg.ReadInteger("Top"), applied ? window.Top() : 481);
+        QCOMPARE(reg.ReadInteger("Top"), applied ? rig.Window.Top() : 481);
     }
 
     void SetteiClickReportsAFailedReloadAndKeepsTheWindowOptions()
     {
-        TempFolder folder;
-        TRegFileBackend registry(folder.Path / "registry.reg");
-        FakeClock clock;
-        FakeSound sound{clock};
-        FakeHints hints;
-        FakeMessages messages;
-        FakeFiles files;
-        FakeHelp help;
-        RecordingPower power;
-        TTimerProject window({clock, sound, registry, hints, messages, power, false});
-        TTabPager dialog({registry, sound, messages, window, files, help, TDataFiles(QStringList())}, &window);
-        window.SetSettingsDialog(&dialog);
-        QTimer::singleShot(0, &dialog, [&] {
-            dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox4"))->click();
-            dialog.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        ClockWithDialog rig;
+        QTimer::singleShot(0, &rig.Dialog, [&] {
+            rig.Dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox4"))->click();
+            rig.Dialog.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
             // The key goes after the save, before the reload.
-            std::filesystem::remove(folder.Path / "registry.reg");
+            std::filesystem::remove(rig.Folder.Path / "registry.reg");
         });
-        window.SetteiClick();
-        QCOMPARE(messages.Errors, QStringList{QStringLiteral("'Jiho' の取得に失敗しました")});
-        QVERIFY(!(window.windowFlags() & Qt::WindowStaysOnTopHint));
+        rig.Window.SetteiClick();
+        QCOMPARE(rig.Messages.Errors, QStringList{QStringLiteral("'Jiho' の取得に失敗しました")});
+        QVERIFY(!(rig.Window.windowFlags() & Qt::WindowStaysOnTopHint));
     }
 };
 
