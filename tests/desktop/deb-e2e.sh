@@ -13,7 +13,6 @@ fi
 
 work=$(mktemp -d)
 pids=()
-failed=0
 installed_by_us=0
 source "$(dirname "$0")/../../scripts/x-session.sh"
 
@@ -26,10 +25,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-check() { # name, then a command that must succeed
-  local name=$1; shift
-  if "$@"; then echo "ok: $name"; else echo "FAILED: $name"; failed=$((failed + 1)); fi
-}
+source "$(dirname "$0")/../checks.sh"
 
 export LC_ALL=C.UTF-8 TZ=UTC DEBIAN_FRONTEND=noninteractive
 

@@ -8,12 +8,8 @@ build=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8
-failed=0
 
-check() { # name, then a command that must succeed
-  local name=$1; shift
-  if "$@"; then echo "ok: $name"; else echo "FAILED: $name"; failed=$((failed + 1)); fi
-}
+source "$(dirname "$0")/../checks.sh"
 
 id=io.github.mirtel.Mirtel
 sizes="16 22 24 32 48 64 128 256"

@@ -7,7 +7,6 @@ set -uo pipefail
 mirtel=$(realpath "$1")
 work=$(mktemp -d)
 pids=()
-failed=0
 
 source "$(dirname "$0")/../../scripts/x-session.sh"
 
@@ -17,10 +16,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-check() { # name, then a command that must succeed
-  local name=$1; shift
-  if "$@"; then echo "ok: $name"; else echo "FAILED: $name"; failed=$((failed + 1)); fi
-}
+source "$(dirname "$0")/../checks.sh"
 
 visible_windows() { xdotool search --onlyvisible --name '^時計$' 2>/dev/null | wc -l; }
 windows_shown() { [ "$(visible_windows)" -eq "$1" ]; }

@@ -9,8 +9,6 @@ colours=$(realpath "$3")
 export MIRTEL_WM=${4:-openbox}
 work=$(mktemp -d)
 pids=()
-passed=0
-failed=0
 
 source "$(dirname "$0")/../../scripts/x-session.sh"
 
@@ -20,14 +18,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-check() { # name, then a command that must succeed
-  local name=$1; shift
-  if "$@"; then
-    echo "ok: $name"; passed=$((passed + 1))
-  else
-    echo "FAILED: $name"; failed=$((failed + 1))
-  fi
-}
+source "$(dirname "$0")/../checks.sh"
 
 start_x_session || exit 1
 echo "window manager: $(wm_name)"

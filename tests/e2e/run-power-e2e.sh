@@ -7,8 +7,6 @@ set -uo pipefail
 mirtel=$(realpath "$1")
 work=$(mktemp -d)
 pids=()
-passed=0
-failed=0
 
 source "$(dirname "$0")/../../scripts/x-session.sh"
 
@@ -18,14 +16,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-check() { # name, then a command that must succeed
-  local name=$1; shift
-  if "$@"; then
-    echo "ok: $name"; passed=$((passed + 1))
-  else
-    echo "FAILED: $name"; failed=$((failed + 1))
-  fi
-}
+source "$(dirname "$0")/../checks.sh"
 
 start_bus() { # system or session; sets the matching DBUS_*_BUS_ADDRESS
   local kind=$1
