@@ -49,18 +49,27 @@ start_window_manager() { # openbox, kwin or mutter
       expected=Mutter ;;
     *) echo "unknown window manager $wm"; return 1 ;;
   esac
-  pids+=($!)
-  if ! wait_for 30 sh -c "xprop -id \"\$(xprop -root _NET_SUPPORTING_WM_CHECK | awk '/window id/{print \$5}')\" _NET_WM_NAME | grep -qi '\"$expected'"; then
-    echo "$wm did not take the screen:"; tail -n 20 "$work/wm.log"
-    return 1
-  fi
+  local wm_pid=$!
+  pids+=($wm_pid)
+  local end=$((SECONDS + 30))
+  until [ "$(wm_name)" = "$expected" ]; do
+    # Gives up at once if the window manager has died, rather than after the whole wait.
+    if ! kill -0 "$wm_pid" 2>/dev/null || [ $SECONDS -ge $end ]; then
+      echo "$wm did not take the screen:"; tail -n 20 "$work/wm.log"
+      return 1
+    fi
+    sleep 0.05
+  done
   # A window manager names itself before it has taken over the screen.
   sleep 0.5
 }
 
 start_x_session() {
   exec 3>"$work/display"
-  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  # -noreset: without it the server resets whenever its last client leaves and drops every
+  # client still in its handshake, so a window manager starting while a probe disconnects
+  # can fail to open the display.
+  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   pids+=($!)
   wait_for 10 test -s "$work/display" || { echo "Xvfb did not start"; return 1; }
   export DISPLAY=":$(head -n1 "$work/display")"
