@@ -282,6 +282,29 @@ private slots:
         QCOMPARE(rig.Child<QWidget>(qPrintable(name))->geometry(), bounds);
     }
 
+    // The seconds field sits on the run of ideographic spaces in its check box's caption,
+    // between "左クリックで" and "秒間消える", covering no stroke of either.
+    void hideFieldCoversOnlyTheGapInItsCaption()
+    {
+        DialogRig rig;
+        rig.Build();
+        rig.Open();
+        auto* box = rig.Child<QCheckBox>("CheckBox7");
+        const QImage caption = box->grab().toImage();
+        const int fieldLeft = rig.Dialog->Edit(16)->x() - box->x();
+        const int fieldRight = rig.Dialog->UpDown(16)->geometry().right() - box->x();
+        int inkLeft = 0, inkUnder = 0, inkRight = 0;
+        for (int x = 0; x < caption.width(); ++x)
+            for (int y = 0; y < caption.height(); ++y) {
+                if (caption.pixelColor(x, y).lightness() > 100)
+                    continue;
+                (x < fieldLeft ? inkLeft : x > fieldRight ? inkRight : inkUnder) += 1;
+            }
+        QVERIFY(inkLeft > 50);
+        QVERIFY(inkRight > 50);
+        QCOMPARE(inkUnder, 0);
+    }
+
     void everyControlHasAnAccessibleName()
     {
         DialogRig rig;

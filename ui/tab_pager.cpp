@@ -100,9 +100,6 @@ TTabPager::TTabPager(const TServices& services, QWidget* parent)
     }
     SetChimeIndex(0);
 
-    SetFonts();
-    PlaceHideField();
-
     for (int box : {1, 2, 3, HideOnClickBox})
         connect(CheckBox(box), &QCheckBox::clicked, this, [this, box] { ApplyEnablingRule(box); });
     connect(ui.Button1, &QPushButton::clicked, this, &TTabPager::Button1Click);
@@ -195,6 +192,13 @@ void TTabPager::setVisible(bool visible)
     // Each opening reloads everything before the user can act. Coming back from the file
     // dialog or from another program is no opening.
     if (visible && !isVisible()) {
+        // Faces are set and measured at the first opening: measuring pulls glyphs of two large
+        // CJK fonts into memory, megabytes that a clock never configured in a run need not hold.
+        if (!FacesSet) {
+            SetFonts();
+            PlaceHideField();
+            FacesSet = true;
+        }
         FormCreate();
         CentreOnScreen();
     }

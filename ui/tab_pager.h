@@ -86,4 +86,5 @@ private:
     std::string LastTestedPath_;
     // The name the file dialog returned when it was last confirmed in this run.
     QString LastChosenFile;
+    bool FacesSet = false;
 };
