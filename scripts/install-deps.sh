@@ -6,12 +6,12 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-qpa-plugins libxcb1-dev qt6-svg-dev
+  qt6-base-dev qt6-qpa-plugins libxcb1-dev
   libsdl2-dev
   # packaging: icons, the .deb and its checks
   librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian man-db python3
   # run
-  fonts-ipafont-gothic fonts-ipafont-mincho libqt6svg6
+  fonts-ipafont-gothic fonts-ipafont-mincho
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

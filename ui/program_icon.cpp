@@ -1,23 +1,18 @@
 #include "program_icon.h"
 
-#include <QPainter>
+#include <QImageReader>
 #include <QPixmap>
-#include <QSvgRenderer>
 
 QIcon ProgramIcon()
 {
-    // Rendered here rather than through Qt's SVG icon plugin, which a machine may lack.
-    QSvgRenderer renderer(QStringLiteral(":/mirtel.svg"));
     QIcon icon;
-    if (!renderer.isValid())
-        return icon;
+    // The window icon: every size a window manager or a task switcher asks for, up to 128.
     for (int side : {16, 24, 32, 48, 64, 128}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap);
+        QImageReader reader(QStringLiteral(":/icons/%1.png").arg(side), "png");
+        // Read with Qt's own PNG reader: guessing the format loads every image plugin to ask
+        // each whether it can read the file, the SVG library with them.
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
     }
     return icon;
 }

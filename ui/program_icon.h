@@ -2,5 +2,5 @@
 
 #include <QIcon>
 
-// The clock's wristwatch, drawn from its SVG at the sizes a desktop asks for.
+// The clock's wristwatch, rendered from its SVG at build time in the sizes a desktop asks for.
 QIcon ProgramIcon();

@@ -35,8 +35,7 @@ deb=$(ls "$work"/package/mirtel_*.deb)
 echo "package: $(basename "$deb"), Installed-Size $(dpkg-deb -f "$deb" Installed-Size) KiB"
 echo "Depends: $(dpkg-deb -f "$deb" Depends)"
 check "depends on the run-time plugins and fonts" \
-  sh -c "dpkg-deb -f '$deb' Depends | grep -q 'qt6-qpa-plugins' && dpkg-deb -f '$deb' Depends | grep -q 'libqt6svg6' \
-         && dpkg-deb -f '$deb' Depends | grep -q 'fonts-ipafont-gothic'"
+  sh -c "dpkg-deb -f '$deb' Depends | grep -q 'qt6-qpa-plugins' && dpkg-deb -f '$deb' Depends | grep -q 'fonts-ipafont-gothic'"
 lintian --tag-display-limit 0 --fail-on error "$deb" >"$work/lintian.log" 2>&1
 status=$?
 sed 's/^/  lintian: /' "$work/lintian.log" | grep -v 'root privileges'
