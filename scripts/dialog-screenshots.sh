@@ -5,10 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v import >/dev/null || { sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo; $sudo apt-get install -y -q imagemagick; }
 mirtel=$(realpath build/ui/mirtel)
-work=$(mktemp -d)
-pids=()
 source scripts/x-session.sh
-trap 'end_x_session; rm -rf "$work"' EXIT
 start_x_session
 
 # Some settings other than the first start's, so that the pages show what they hold.

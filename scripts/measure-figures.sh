@@ -5,10 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mirtel=$(realpath build/ui/mirtel)
 seconds=${MEASURE_SECONDS:-60}
-work=$(mktemp -d)
-pids=()
 source scripts/x-session.sh
-trap 'end_x_session; rm -rf "$work"' EXIT
 start_x_session
 
 ticks=$(getconf CLK_TCK)

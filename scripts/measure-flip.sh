@@ -24,10 +24,7 @@ cd "$here/.."
 mirtel=$(realpath "${MIRTEL:-build/ui/mirtel}")
 [ -x "$mirtel" ] || { echo "measure-flip: no clock at $mirtel; build it first" >&2; exit 1; }
 seconds=${MEASURE_SECONDS:-120}
-work=$(mktemp -d)
-pids=()
 source scripts/x-session.sh
-trap 'end_x_session; rm -rf "$work"' EXIT
 
 cc -O2 -o "$work/flip-latency" "$tool_source" -lX11 -lXdamage -lXfixes
 start_x_session

@@ -1,6 +1,12 @@
 # Sourced by the scripts that run the real clock: starts a private Xvfb with a window manager
-# (openbox unless MIRTEL_WM names kwin or mutter), sets DISPLAY, and ends them on exit. Needs
-# $work (a scratch folder) and the array pids.
+# (openbox unless MIRTEL_WM names kwin or mutter), sets DISPLAY, and ends them on exit.
+# Sourcing it makes the scratch folder $work and the array pids of what it starts, and on exit
+# ends the session and removes the folder; a script with more to undo sets its own EXIT trap
+# and calls end_x_session there.
+
+work=$(mktemp -d)
+pids=()
+trap 'end_x_session; rm -rf "$work"' EXIT
 
 wait_for() { # seconds, then a command; polls until it succeeds
   local limit=$1; shift

@@ -11,8 +11,6 @@ if dpkg-query -W -f='${Status}' mirtel 2>/dev/null | grep -q 'ok installed'; the
   echo "skipped: mirtel is installed on this machine already"; exit 77
 fi
 
-work=$(mktemp -d)
-pids=()
 installed_by_us=0
 source "$(dirname "$0")/../../scripts/x-session.sh"
 

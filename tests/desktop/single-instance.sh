@@ -5,16 +5,7 @@
 # Usage: single-instance.sh MIRTEL
 set -uo pipefail
 mirtel=$(realpath "$1")
-work=$(mktemp -d)
-pids=()
-
 source "$(dirname "$0")/../../scripts/x-session.sh"
-
-cleanup() {
-  end_x_session
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 source "$(dirname "$0")/../checks.sh"
 

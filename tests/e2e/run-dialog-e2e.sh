@@ -5,16 +5,7 @@
 set -uo pipefail
 mirtel=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-pids=()
-
 source "$here/../../scripts/x-session.sh"
-
-cleanup() {
-  end_x_session
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 start_x_session || exit 1
 

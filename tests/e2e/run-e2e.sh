@@ -7,16 +7,7 @@ mirtel=$(realpath "$1")
 bursts=$(realpath "$2")
 colours=$(realpath "$3")
 export MIRTEL_WM=${4:-openbox}
-work=$(mktemp -d)
-pids=()
-
 source "$(dirname "$0")/../../scripts/x-session.sh"
-
-cleanup() {
-  end_x_session
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 source "$(dirname "$0")/../checks.sh"
 

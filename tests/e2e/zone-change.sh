@@ -7,15 +7,6 @@
 set -uo pipefail
 mirtel=$(realpath "$1")
 bursts=$(realpath "$2")
-work=$(mktemp -d)
-pids=()
-
-cleanup() {
-  end_x_session
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$(dirname "$0")/../../scripts/x-session.sh"
 
 if ! unshare -m true 2>/dev/null; then
