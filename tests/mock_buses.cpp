@@ -2,7 +2,6 @@
 
 #include <QDBusArgument>
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QThread>
 
 #include <signal.h>
@@ -65,32 +64,10 @@ bool MockBuses::StartBus(TBus bus)
 {
     const std::filesystem::path socket = Folder / (std::string(BusNames[bus]) + "_bus");
     std::filesystem::remove(socket);
-    const QString config = QString::fromStdString((Folder / (std::string(BusNames[bus]) + ".conf")).string());
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        Error_ = QStringLiteral("cannot write ") + config;
-        return false;
-    }
-    file.write(QStringLiteral(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>%1</type>
-  <listen>%2</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow user="*"/>
-    <allow own="*"/>
-    <allow send_destination="*"/>
-    <allow receive_sender="*"/>
-  </policy>
-</busconfig>
-)")
-                   .arg(QString::fromLatin1(BusNames[bus]), Address(bus))
-                   .toUtf8());
-    file.close();
 
     Daemons[bus] = Launch(QStringLiteral("dbus-daemon"),
-                          {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                          {QStringLiteral("--config-file=" MIRTEL_TEST_BUS_CONFIG),
+                           QStringLiteral("--address=") + Address(bus), QStringLiteral("--nofork"),
                            QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
     // The address is printed once the bus listens.
     if (!Daemons[bus]->waitForReadyRead(StartLimitMs)) {

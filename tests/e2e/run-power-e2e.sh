@@ -11,22 +11,8 @@ source "$(dirname "$0")/../checks.sh"
 
 start_bus() { # system or session; sets the matching DBUS_*_BUS_ADDRESS
   local kind=$1
-  cat >"$work/$kind.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>$kind</type>
-  <listen>unix:path=$work/${kind}_bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow user="*"/>
-    <allow own="*"/>
-    <allow send_destination="*"/>
-    <allow receive_sender="*"/>
-  </policy>
-</busconfig>
-CONF
-  setsid dbus-daemon --config-file="$work/$kind.conf" --nofork --nopidfile >"$work/$kind.log" 2>&1 &
+  setsid dbus-daemon --config-file="$(dirname "$0")/../private-bus.conf" \
+    --address="unix:path=$work/${kind}_bus" --nofork --nopidfile >"$work/$kind.log" 2>&1 &
   pids+=($!)
   wait_for 10 test -S "$work/${kind}_bus" || { echo "the $kind bus did not start"; return 1; }
   if [ "$kind" = system ]; then
