@@ -1,17 +1,31 @@
-# make run: install what is missing, build and start the clock.
-# make test: install what is missing, build and run every test.
+# make run: install what building and running need, build and start the clock.
+# make test: install what the tests need as well, build and run every test.
 # make package: the .deb, in build/.
-.PHONY: deps build run test sanitize package bench fuzz clean
+# Each target installs only its own lists from scripts/packages/.
+.PHONY: deps-run deps-test deps-package deps-fuzz build run test sanitize package bench fuzz clean
 
-deps:
-	@bash scripts/install-deps.sh
+deps-run:
+	@bash scripts/install-deps.sh build
 
-build: deps
+deps-test:
+	@bash scripts/install-deps.sh build test package
+
+deps-package:
+	@bash scripts/install-deps.sh build package
+
+deps-fuzz:
+	@bash scripts/install-deps.sh build fuzz
+
+# The same build folder as the tests, configured without them, so that running the clock needs
+# none of the test packages.
+run: deps-run
+	cmake --preset run
+	cmake --build --preset run
+	./build/ui/mirtel
+
+build: deps-test
 	cmake --preset default
 	cmake --build --preset default
-
-run: build
-	./build/ui/mirtel
 
 # The unit and Qt tests run a second time under AddressSanitizer and UndefinedBehaviorSanitizer,
 # in their own build folder; the end-to-end scripts run once, in the plain build.
@@ -19,17 +33,19 @@ test: build sanitize
 	ctest --preset default
 	ctest --preset sanitize
 
-sanitize: deps
+sanitize: deps-test
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 
-package: build
+package: deps-package
+	cmake --preset run
+	cmake --build --preset run
 	cd build && cpack
 
 bench: build
 	bash scripts/run-benchmarks.sh
 
-fuzz: deps
+fuzz: deps-fuzz
 	cmake --preset fuzz
 	cmake --build --preset fuzz
 	bash scripts/run-fuzzers.sh

@@ -1,27 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing the clock need.
-# Asks apt only when something is missing, so a second run costs nothing.
+# Installs the Debian packages of the named lists (scripts/packages/NAME.list), asking apt only
+# when something is missing, so that a second run costs nothing.
+#   install-deps.sh build test       install what building and testing need
+#   install-deps.sh --list build     print the packages of a list, one a line
 set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
 
-packages=(
-  # build
-  cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-qpa-plugins libxcb1-dev
-  libsdl2-dev
-  # packaging: icons, the .deb and its checks
-  librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian man-db python3
-  # run
-  fonts-ipafont-gothic fonts-ipafont-mincho
-  # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
-  xvfb xauth openbox x11-utils xdotool x11-apps
-  sox alsa-utils faketime tzdata
-  dbus dbus-daemon dbus-bin python3-dbusmock at-spi2-core python3-pyatspi
-  # the end-to-end test under KDE's and GNOME's window managers
-  kwin-x11 kwin-style-breeze mutter
-  pulseaudio pulseaudio-utils
-)
+list_only=0
+if [ "${1:-}" = "--list" ]; then list_only=1; shift; fi
+if [ $# -eq 0 ]; then
+  echo "usage: install-deps.sh [--list] LIST..." >&2
+  exit 2
+fi
+
+packages=()
+for name in "$@"; do
+  file="$here/packages/$name.list"
+  if [ ! -f "$file" ]; then
+    echo "install-deps.sh: no package list '$name'" >&2
+    exit 2
+  fi
+  while read -r p _; do
+    case "$p" in ''|'#'*) continue ;; esac
+    packages+=("$p")
+  done < "$file"
+done
+
+if [ "$list_only" -eq 1 ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -39,4 +47,4 @@ sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -q
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+$sudo apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
