@@ -1,6 +1,7 @@
 #include "text_codec.h"
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace mirtel {
