@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "text_codec.h"
+
 namespace mirtel {
 
 namespace {
@@ -28,49 +30,6 @@ bool SameName(std::string_view a, std::string_view b)
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
-void AppendUtf8(std::string& out, std::uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// False on an odd length or a broken surrogate pair.
-bool Utf16LeToUtf8(std::string_view in, std::string& out)
-{
-    if (in.size() % 2 != 0)
-        return false;
-    for (std::size_t i = 0; i < in.size(); i += 2) {
-        std::uint32_t unit = static_cast<unsigned char>(in[i]) | (static_cast<unsigned char>(in[i + 1]) << 8);
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-            if (i + 3 >= in.size())
-                return false;
-            const std::uint32_t low =
-                static_cast<unsigned char>(in[i + 2]) | (static_cast<unsigned char>(in[i + 3]) << 8);
-            if (low < 0xDC00 || low > 0xDFFF)
-                return false;
-            unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-            i += 2;
-        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-            return false;
-        }
-        AppendUtf8(out, unit);
-    }
-    return true;
-}
-
 int HexDigit(char c)
 {
     if (c >= '0' && c <= '9')
@@ -80,6 +39,21 @@ int HexDigit(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+// One to eight hex digits and nothing else.
+bool ParseHexNumber(std::string_view digits, std::uint32_t& value)
+{
+    if (digits.empty() || digits.size() > 8)
+        return false;
+    value = 0;
+    for (char c : digits) {
+        const int d = HexDigit(c);
+        if (d < 0)
+            return false;
+        value = value << 4 | static_cast<std::uint32_t>(d);
+    }
+    return true;
 }
 
 std::string_view TrimLeft(std::string_view s)
@@ -96,20 +70,98 @@ std::string_view TrimRight(std::string_view s)
     return s;
 }
 
-class Parser {
-public:
-    explicit Parser(std::string_view text) : Text(text) {}
+bool IsStringType(std::uint32_t type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
 
-    std::variant<TRegFile, TRegFile::TParseError> Run()
+// Where the quoted text reads back as the same bytes. Line ends go in quotes only as escapes,
+// which Wine's registry editor writes and reads but Windows' may not: elsewhere such a string
+// is written in hex.
+bool Quotable(std::string_view data, bool escapedLineEnds)
+{
+    return data.find_first_of(escapedLineEnds ? std::string_view("\0", 1) : std::string_view("\0\r\n", 3)) ==
+           std::string_view::npos;
+}
+
+// Quotes and backslashes escaped; line ends too, which only a name, or a file that came with
+// such escapes, holds in quotes.
+void AppendQuoted(std::string& out, std::string_view text)
+{
+    out += '"';
+    for (char c : text) {
+        if (c == '\\' || c == '"')
+            out += '\\';
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    out += '"';
+}
+
+// Comma-separated pairs of hex digits, wrapped as the registry editor wraps them: a line breaks
+// after the comma that takes it to 77 characters or more, and goes on indented by two.
+void AppendHexBytes(std::string& out, std::string_view bytes, std::size_t column, const char* lineEnd)
+{
+    static constexpr char Digits[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        out += Digits[b >> 4];
+        out += Digits[b & 0xF];
+        if (i + 1 == bytes.size())
+            break;
+        out += ',';
+        column += 3;
+        if (column >= 77) {
+            out += '\\';
+            out += lineEnd;
+            out += "  ";
+            column = 2;
+        }
+    }
+}
+
+bool AsciiBytes(std::string_view data, std::string& bytes)
+{
+    bytes.assign(data);
+    return TTextCodec::IsAscii(data);
+}
+
+// Only what reads back the same.
+bool Cp932Bytes(std::string_view data, std::string& bytes)
+{
+    bytes.clear();
+    return TTextCodec::ToCp932(data, bytes) && TTextCodec::FromCp932(bytes) == data;
+}
+
+bool Utf16Bytes(std::string_view data, std::string& bytes)
+{
+    bytes = TTextCodec::ToUtf16Le(data);
+    return true;
+}
+
+}  // namespace
+
+// Parses text that is already UTF-8; `hexStrings` says how the bytes of a string value given
+// in hex were encoded when the header says REGEDIT4 (Version 5.00 gives them in UTF-16LE).
+class TRegFileParser {
+public:
+    enum class THexStrings { AsIs, Cp932 };
+
+    TRegFileParser(std::string_view text, THexStrings hexStrings) : Text(text), HexStrings(hexStrings) {}
+
+    std::variant<TRegFile, TRegFile::TParseError> Run(TRegFile::TFormat format)
     {
         if (Text.find('\0') != std::string_view::npos)
             return Error(0, "NUL バイトがあります");
         std::string_view line;
         bool header = false;
+        bool empty = false;
         TRegFile::TKey* key = nullptr;
         std::unordered_map<std::string, std::size_t>* names = nullptr;
         while (NextLine(line)) {
             const std::string_view content = TrimRight(TrimLeft(line));
+            empty = content.empty();
             if (!header) {
                 if (content.empty())
                     continue;
@@ -120,6 +172,7 @@ public:
                 else
                     return Error(LineNo, "REGEDIT4 の見出しがありません");
                 header = true;
+                File.Crlf = !line.empty() && Pos >= 2 && Text[Pos - 2] == '\r';
                 continue;
             }
             if (content.empty() || content.front() == ';')
@@ -138,6 +191,8 @@ public:
         }
         if (!header)
             return Error(0, "REGEDIT4 の見出しがありません");
+        File.Format_ = Unicode ? TRegFile::TFormat::Regedit5 : format;
+        File.FinalEmptyLine = empty && LineNo > 1;
         return std::move(File);
     }
 
@@ -166,17 +221,28 @@ private:
         return false;
     }
 
-    // A quoted text with the escapes \\ and \"; leaves `s` after the closing quote. Any other
-    // backslash stands for itself, as the registry editor reads it: in code page 932 it is the
-    // second byte of characters such as 表 and ソ, which exports leave unescaped.
+    // A quoted text with the escapes \\, \", \n and \r; leaves `s` after the closing quote. Any
+    // other backslash stands for itself, as the registry editor reads it.
     bool Quoted(std::string_view& s, std::string& out)
     {
         if (s.empty() || s.front() != '"')
             return Fail("引用符がありません");
         std::size_t i = 1;
         for (; i < s.size() && s[i] != '"'; ++i) {
-            if (s[i] == '\\' && i + 1 < s.size() && (s[i + 1] == '\\' || s[i + 1] == '"'))
-                ++i;
+            if (s[i] == '\\' && i + 1 < s.size()) {
+                const char next = s[i + 1];
+                if (next == '\\' || next == '"') {
+                    out += next;
+                    ++i;
+                    continue;
+                }
+                if (next == 'n' || next == 'r') {
+                    out += next == 'n' ? '\n' : '\r';
+                    File.EscapedLineEnds = true;
+                    ++i;
+                    continue;
+                }
+            }
             out += s[i];
         }
         if (i >= s.size())
@@ -208,16 +274,9 @@ private:
             if (!TrimLeft(s).empty())
                 return Fail("文字列の後に余分な文字があります");
         } else if (s.substr(0, 6) == "dword:") {
-            const std::string_view digits = s.substr(6);
-            if (digits.empty() || digits.size() > 8)
-                return Fail("dword の値が不正です");
             std::uint32_t bits = 0;
-            for (char c : digits) {
-                const int d = HexDigit(c);
-                if (d < 0)
-                    return Fail("dword の値が不正です");
-                bits = bits << 4 | static_cast<std::uint32_t>(d);
-            }
+            if (!ParseHexNumber(s.substr(6), bits))
+                return Fail("dword の値が不正です");
             value.Type = REG_DWORD;
             for (int i = 0; i < 4; ++i)
                 value.Data += static_cast<char>((bits >> (8 * i)) & 0xFF);
@@ -240,16 +299,8 @@ private:
         value.Type = REG_BINARY;
         if (!s.empty() && s.front() == '(') {
             const std::size_t close = s.find(')');
-            if (close == std::string_view::npos || close == 1 || close > 9)
+            if (close == std::string_view::npos || !ParseHexNumber(s.substr(1, close - 1), value.Type))
                 return Fail("hex の型が不正です");
-            std::uint32_t type = 0;
-            for (char c : s.substr(1, close - 1)) {
-                const int d = HexDigit(c);
-                if (d < 0)
-                    return Fail("hex の型が不正です");
-                type = type << 4 | static_cast<std::uint32_t>(d);
-            }
-            value.Type = type;
             s.remove_prefix(close + 1);
         }
         if (s.empty() || s.front() != ':')
@@ -272,13 +323,16 @@ private:
                 return Fail("続きの行がありません");
             s = TrimLeft(next);
         }
-        const bool utf16 = Unicode && (value.Type == REG_SZ || value.Type == REG_EXPAND_SZ || value.Type == 7);
-        if (utf16) {
-            if (!Utf16LeToUtf8(bytes, value.Data)) {
+        if (!IsStringType(value.Type)) {
+            value.Data = std::move(bytes);
+        } else if (Unicode) {
+            if (!TTextCodec::FromUtf16Le(bytes, value.Data)) {
                 ErrorLine = firstLine;
                 ErrorWhat = "UTF-16 の文字列が不正です";
                 return false;
             }
+        } else if (HexStrings == THexStrings::Cp932) {
+            value.Data = TTextCodec::FromCp932(bytes);
         } else {
             value.Data = std::move(bytes);
         }
@@ -290,9 +344,10 @@ private:
     {
         s = TrimLeft(s);
         while (!s.empty()) {
-            if (s.size() < 2 || HexDigit(s[0]) < 0 || HexDigit(s[1]) < 0)
+            std::uint32_t byte = 0;
+            if (s.size() < 2 || !ParseHexNumber(s.substr(0, 2), byte))
                 return Fail("16 進数のバイトが不正です");
-            bytes += static_cast<char>(HexDigit(s[0]) << 4 | HexDigit(s[1]));
+            bytes += static_cast<char>(byte);
             s = TrimLeft(s.substr(2));
             if (s.empty())
                 break;
@@ -306,6 +361,7 @@ private:
     }
 
     std::string_view Text;
+    THexStrings HexStrings;
     std::size_t Pos = 0;
     std::size_t LineNo = 0;
     bool Unicode = false;
@@ -316,86 +372,101 @@ private:
     std::string ErrorWhat;
 };
 
-void AppendQuoted(std::string& out, const std::string& text)
-{
-    out += '"';
-    for (char c : text) {
-        if (c == '\\' || c == '"')
-            out += '\\';
-        out += c;
-    }
-    out += '"';
-}
-
-// A string goes in quotes only when it reads back the same: no control bytes, not empty
-// (an empty quoted string means one zero byte to the registry editor).
-bool Quotable(const std::string& data)
-{
-    return !data.empty() && std::none_of(data.begin(), data.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-    });
-}
-
-}  // namespace
-
 std::variant<TRegFile, TRegFile::TParseError> TRegFile::Parse(std::string_view bytes)
 {
+    using THexStrings = TRegFileParser::THexStrings;
     if (bytes.size() > MaxFileSize)
         return TParseError{0, "ファイルが大きすぎます"};
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
         static_cast<unsigned char>(bytes[1]) == 0xFE) {
         std::string text;
-        if (!Utf16LeToUtf8(bytes.substr(2), text))
+        if (!TTextCodec::FromUtf16Le(bytes.substr(2), text))
             return TParseError{0, "UTF-16 の文字列が不正です"};
-        return Parser(text).Run();
+        return TRegFileParser(text, THexStrings::AsIs).Run(TFormat::Regedit5);
     }
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
-    return Parser(bytes).Run();
+    // Text that is UTF-8 was written on Linux; Japanese Windows writes code page 932, in which
+    // Japanese text is hardly ever well-formed UTF-8.
+    if (TTextCodec::IsUtf8(bytes))
+        return TRegFileParser(bytes, THexStrings::AsIs).Run(TFormat::Regedit4);
+    const std::string text = TTextCodec::FromCp932(bytes);
+    return TRegFileParser(text, THexStrings::Cp932).Run(TFormat::Regedit4Cp932);
 }
 
-std::string TRegFile::Serialize() const
+bool TRegFile::Write(const char* header, const char* lineEnd, TStringBytes strings, std::string& text) const
 {
-    std::string out = "REGEDIT4\n";
+    text = header;
+    text += lineEnd;
+    std::string line;
+    std::string bytes;
     for (const TKey& key : Keys_) {
-        out += "\n[" + key.Path + "]\n";
+        text += lineEnd;
+        text += '[' + key.Path + ']';
+        text += lineEnd;
         for (const auto& [name, value] : key.Values) {
+            line.clear();
             if (name.empty())
-                out += '@';
+                line += '@';
             else
-                AppendQuoted(out, name);
-            out += '=';
+                AppendQuoted(line, name);
+            line += '=';
             if (value.Type == REG_DWORD && value.Data.size() == 4) {
                 std::uint32_t bits = 0;
                 for (int i = 0; i < 4; ++i)
                     bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(value.Data[i])) << (8 * i);
-                char text[16];
-                std::snprintf(text, sizeof text, "dword:%08x", bits);
-                out += text;
-            } else if (value.Type == REG_SZ && Quotable(value.Data)) {
-                AppendQuoted(out, value.Data);
+                char digits[16];
+                std::snprintf(digits, sizeof digits, "dword:%08x", bits);
+                line += digits;
+            } else if (value.Type == REG_SZ && Quotable(value.Data, EscapedLineEnds)) {
+                AppendQuoted(line, value.Data);
             } else {
-                char head[24];
-                if (value.Type == REG_BINARY)
-                    std::snprintf(head, sizeof head, "hex:");
-                else
+                if (value.Type == REG_BINARY) {
+                    line += "hex:";
+                } else {
+                    char head[24];
                     std::snprintf(head, sizeof head, "hex(%x):", value.Type);
-                out += head;
-                for (std::size_t i = 0; i < value.Data.size(); ++i) {
-                    char byte[4];
-                    std::snprintf(byte, sizeof byte, "%02x", static_cast<unsigned char>(value.Data[i]));
-                    out += byte;
-                    if (i + 1 < value.Data.size()) {
-                        out += ',';
-                        if ((i + 1) % 24 == 0)
-                            out += "\\\n  ";
-                    }
+                    line += head;
                 }
+                if (!IsStringType(value.Type))
+                    bytes = value.Data;
+                else if (!strings(value.Data, bytes))
+                    return false;
+                AppendHexBytes(line, bytes, TTextCodec::ToUtf16Le(line).size() / 2, lineEnd);
             }
-            out += '\n';
+            text += line;
+            text += lineEnd;
         }
     }
-    return out;
+    if (FinalEmptyLine)
+        text += lineEnd;
+    return true;
+}
+
+bool TRegFile::WriteRegedit4(std::string& bytes) const
+{
+    return Write(Regedit4.data(), Crlf ? "\r\n" : "\n", AsciiBytes, bytes) && TTextCodec::IsAscii(bytes);
+}
+
+// Only a file that reads back as the same text, and as code page 932.
+bool TRegFile::WriteCp932(std::string& bytes) const
+{
+    std::string text;
+    if (!Write(Regedit4.data(), Crlf ? "\r\n" : "\n", Cp932Bytes, text) || !TTextCodec::ToCp932(text, bytes))
+        return false;
+    return TTextCodec::FromCp932(bytes) == text && (TTextCodec::IsAscii(bytes) || !TTextCodec::IsUtf8(bytes));
+}
+
+std::string TRegFile::Serialize() const
+{
+    std::string bytes;
+    if (Format_ == TFormat::Regedit4 && WriteRegedit4(bytes))
+        return bytes;
+    if (Format_ == TFormat::Regedit4Cp932 && WriteCp932(bytes))
+        return bytes;
+    std::string text;
+    Write(Regedit5.data(), "\r\n", Utf16Bytes, text);
+    return "\xFF\xFE" + TTextCodec::ToUtf16Le(text);
 }
 
 bool TRegFile::HasKey(const std::string& path) const

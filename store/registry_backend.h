@@ -13,6 +13,7 @@ enum TRegType : std::uint32_t {
     REG_EXPAND_SZ = 2,
     REG_BINARY = 3,
     REG_DWORD = 4,
+    REG_MULTI_SZ = 7,
 };
 
 // How an open went: the registry's own "opened existing" and "created new".

@@ -14,6 +14,7 @@
 #include "registry.h"
 #include "settings_store.h"
 #include "store_fakes.h"
+#include "text_codec.h"
 
 #ifndef MIRTEL_FIXTURES
 #error "MIRTEL_FIXTURES must name the fixture folder"
@@ -37,43 +38,240 @@ void WriteAll(const std::filesystem::path& p, const std::string& bytes)
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
+std::string Utf16(const std::string& ascii)
+{
+    std::string out;
+    for (char c : ascii) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+// A file of each form with one key, as the registry editor or the clock wrote it.
+const std::string NewFile;
+const std::string AsciiCrlf = "REGEDIT4\r\n\r\n[" + Key + "]\r\n\"Jiho\"=dword:00000001\r\n\r\n";
+const std::string Utf8 = "REGEDIT4\n\n[" + Key + "]\n\"Sound2\"=\"D:\\\\音\\\\時報.wav\"\n";
+const std::string Cp932 = "REGEDIT4\r\n\r\n[" + Key + "]\r\n\"Sound1\"=\"D:\\\\\x95\x5C.wav\"\r\n\r\n";
+const std::string Unicode = "\xFF\xFE" + Utf16("Windows Registry Editor Version 5.00\r\n\r\n[" + Key + "]\r\n");
+
 TRegFile ParseOk(const std::string& text)
 {
+    if (text.empty())
+        return TRegFile();
     auto parsed = TRegFile::Parse(text);
     if (auto* e = std::get_if<TRegFile::TParseError>(&parsed))
         ADD_FAILURE() << "line " << e->Line << ": " << e->What;
     return std::get_if<TRegFile>(&parsed) ? std::get<TRegFile>(parsed) : TRegFile();
 }
 
-TEST(RegFile, ValuesRoundTripByteForByte)
+const std::vector<std::pair<std::string, TRegValue>>& AllKindsOfValues()
 {
-    TRegFile file;
-    TRegFile::TKey& key = file.CreateKey(Key);
-    const std::vector<std::pair<std::string, TRegValue>> values = {
+    static const std::vector<std::pair<std::string, TRegValue>> values = {
         {"Plain", {REG_SZ, "/home/me/chimes/half.wav"}},
         {"Quotes", {REG_SZ, "a \"b\" \\c\\"}},
         {"Empty", {REG_SZ, ""}},
-        {"NewLine", {REG_SZ, "/tmp/a\nb.wav"}},
-        {"Utf8", {REG_SZ, "/home/me/時報.wav"}},
-        {"Sjis", {REG_SZ, "C:\\\x8E\x9E\x95\xF1.wav"}},
+        {"NewLine", {REG_SZ, "/tmp/a\r\nb.wav"}},
+        {"Japanese", {REG_SZ, "D:\\音\\アラーム \"朝\".wav"}},
+        {"TrailBytes", {REG_SZ, "C:\\表示\\ソフト\\能\\"}},
+        {"Latin1Bytes", {REG_SZ, "/home/me/caf\xE9.wav"}},
+        {"Emoji", {REG_SZ, "🌏"}},
         {"Zero", {REG_SZ, std::string("a\0b", 3)}},
+        {"Expand", {REG_EXPAND_SZ, std::string("%USERPROFILE%\\音\\時報.wav\0", 29)}},
+        {"Multi", {REG_MULTI_SZ, std::string("朝\0表示\0\0", 12)}},
         {"Dword", RecordingRegistry::Dword(-2)},
         {"Short", {REG_DWORD, "\x01\x02"}},
         {"Binary", {REG_BINARY, std::string(100, '\xAB')}},
         {"Qword", {0xb, "12345678"}},
+        {"日本語の名前", {REG_SZ, "x"}},
+        {"Line\nin name", {REG_SZ, "y"}},
         {"", {REG_SZ, "default"}},
     };
-    for (const auto& [n, v] : values)
-        TRegFile::SetValue(key, n, v);
-    const std::string text = file.Serialize();
-    EXPECT_EQ(text.rfind("REGEDIT4\n", 0), 0u);
-    EXPECT_NE(text.find("\"Empty\"=hex(1):\n"), std::string::npos);
-    EXPECT_NE(text.find("\"Dword\"=dword:fffffffe\n"), std::string::npos);
-    EXPECT_NE(text.find("\"Quotes\"=\"a \\\"b\\\" \\\\c\\\\\"\n"), std::string::npos);
+    return values;
+}
 
-    TRegFile back = ParseOk(text);
+class RegFileRoundTrip : public ::testing::TestWithParam<std::string> {};
+
+// Whatever form the file was read in and whatever form it is written in.
+TEST_P(RegFileRoundTrip, KeepsValuesTypesAndNames)
+{
+    TRegFile file = ParseOk(GetParam());
+    file.CreateKey(Key);
+    file.CreateKey(Key + "\\日本語キー");
+    for (const auto& [n, v] : AllKindsOfValues()) {
+        TRegFile::SetValue(*file.FindKey(Key), n, v);
+        TRegFile::SetValue(*file.FindKey(Key + "\\日本語キー"), n, v);
+    }
+    const TRegFile back = ParseOk(file.Serialize());
+    ASSERT_EQ(back.Keys().size(), file.Keys().size());
+    for (std::size_t k = 0; k < back.Keys().size(); ++k) {
+        EXPECT_EQ(back.Keys()[k].Path, file.Keys()[k].Path);
+        EXPECT_EQ(back.Keys()[k].Values, file.Keys()[k].Values);
+    }
+}
+
+TEST_P(RegFileRoundTrip, KeepsAnyBytes)
+{
+    std::mt19937 random(20261216);
+    std::uniform_int_distribution<int> byte(1, 255), length(0, 12);
+    TRegFile file = ParseOk(GetParam());
+    TRegFile::TKey& key = file.CreateKey(Key);
+    for (int i = 0; i < 3000; ++i) {
+        std::string name = std::to_string(i) + "-", data;
+        for (int n = length(random); n > 0; --n)
+            name += static_cast<char>(byte(random));
+        for (int n = length(random); n > 0; --n)
+            data += static_cast<char>(byte(random) % 2 ? byte(random) : 0);
+        TRegFile::SetValue(key, name, {static_cast<std::uint32_t>(i % 3 == 0 ? REG_SZ : i % 3 == 1 ? REG_EXPAND_SZ : REG_MULTI_SZ), data});
+    }
+    const TRegFile back = ParseOk(file.Serialize());
     ASSERT_EQ(back.Keys().size(), 1u);
-    EXPECT_EQ(back.Keys()[0].Values, values);
+    EXPECT_EQ(back.Keys()[0].Values, file.Keys()[0].Values);
+}
+
+const char* const FormNames[] = {"New", "AsciiCrlf", "Utf8", "Cp932", "Unicode"};
+
+INSTANTIATE_TEST_SUITE_P(Forms, RegFileRoundTrip, ::testing::Values(NewFile, AsciiCrlf, Utf8, Cp932, Unicode),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return std::string(FormNames[info.index]);
+                         });
+
+struct FormCase {
+    const char* Name;
+    const std::string* Read;
+    std::string Sound;  // written as Sound1
+    std::string Starts; // what the written file starts with
+    TRegFile::TFormat Written;
+    std::string Holds;  // bytes the written file holds
+};
+
+void PrintTo(const FormCase& c, std::ostream* os) { *os << c.Name; }
+
+class RegFileForm : public ::testing::TestWithParam<FormCase> {};
+
+TEST_P(RegFileForm, IsTheOneReadWhileItHoldsTheText)
+{
+    const FormCase& c = GetParam();
+    TRegFile file = ParseOk(*c.Read);
+    TRegFile::SetValue(file.CreateKey(Key), "Sound1", {REG_SZ, c.Sound});
+    const std::string bytes = file.Serialize();
+    EXPECT_EQ(bytes.rfind(c.Starts, 0), 0u);
+    EXPECT_NE(bytes.find(c.Holds), std::string::npos);
+    const TRegFile back = ParseOk(bytes);
+    EXPECT_EQ(back.Format(), c.Written);
+    EXPECT_EQ(TRegFile::FindValue(back.Keys()[0], "Sound1")->Data, c.Sound);
+}
+
+const std::string Bom5 = "\xFF\xFE" + Utf16("Windows Registry Editor Version 5.00\r\n\r\n[");
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RegFileForm,
+    ::testing::Values(
+        FormCase{"NewAscii", &NewFile, "/home/me/a.wav", "REGEDIT4\n\n[", TRegFile::TFormat::Regedit4,
+                 "\"Sound1\"=\"/home/me/a.wav\"\n"},
+        FormCase{"NewEmpty", &NewFile, "", "REGEDIT4\n\n[", TRegFile::TFormat::Regedit4, "\"Sound1\"=\"\"\n"},
+        FormCase{"NewJapanese", &NewFile, "/home/me/時報.wav", Bom5, TRegFile::TFormat::Regedit5,
+                 Utf16("\"Sound1\"=\"/home/me/") + "\x42\x66\x31\x58" + Utf16(".wav\"\r\n")},
+        FormCase{"AsciiCrlfStays", &AsciiCrlf, "C:\\a.wav", "REGEDIT4\r\n\r\n[", TRegFile::TFormat::Regedit4,
+                 "\"Sound1\"=\"C:\\\\a.wav\"\r\n\r\n"},
+        FormCase{"AsciiCrlfJapanese", &AsciiCrlf, "C:\\朝.wav", Bom5, TRegFile::TFormat::Regedit5,
+                 "\x1D\x67" + Utf16(".wav\"\r\n\r\n")},
+        FormCase{"Utf8BecomesUnicode", &Utf8, "C:\\a.wav", Bom5, TRegFile::TFormat::Regedit5, Utf16("C:\\\\a.wav")},
+        FormCase{"Cp932Stays", &Cp932, "D:\\音\\アラーム \"朝\" 表.wav", "REGEDIT4\r\n\r\n[", TRegFile::TFormat::Regedit4Cp932,
+                 "\"Sound1\"=\"D:\\\\\x89\xB9\\\\\x83\x41\x83\x89\x81\x5B\x83\x80 \\\"\x92\xA9\\\" \x95\x5C.wav\"\r\n\r\n"},
+        FormCase{"Cp932TrailByteLast", &Cp932, "C:\\表", "REGEDIT4\r\n", TRegFile::TFormat::Regedit4Cp932,
+                 "\"Sound1\"=\"C:\\\\\x95\x5C\"\r\n"},
+        FormCase{"Cp932CannotHoldLatin1", &Cp932, "C:\\café.wav", Bom5, TRegFile::TFormat::Regedit5,
+                 Utf16("C:\\\\caf") + std::string("\xE9\0", 2) + Utf16(".wav")},
+        FormCase{"Cp932CannotHoldEmoji", &Cp932, "🌏", Bom5, TRegFile::TFormat::Regedit5, "\x3C\xD8\x0F\xDF"},
+        // A byte that is no character goes back as it came, unless it would read as one.
+        FormCase{"Cp932KeepsAStrayByte", &Cp932, "/home/me/caf\xE9.wav", "REGEDIT4\r\n", TRegFile::TFormat::Regedit4Cp932,
+                 "caf\xE9.wav"},
+        FormCase{"Cp932CannotHoldAStrayByteBeforeALetter", &Cp932, "/home/me/caf\xE9" "a.wav", Bom5,
+                 TRegFile::TFormat::Regedit5, Utf16("caf") + "\xE9\xDC" + Utf16("a.wav")},
+        FormCase{"UnicodeStays", &Unicode, "a", Bom5, TRegFile::TFormat::Regedit5, Utf16("\"Sound1\"=\"a\"\r\n")}),
+    [](const ::testing::TestParamInfo<FormCase>& info) { return std::string(info.param.Name); });
+
+TEST(RegFile, HexLinesWrapAsTheRegistryEditorWrapsThem)
+{
+    TRegFile file = ParseOk(Unicode);
+    TRegFile::SetValue(*file.FindKey(Key), "Str with long name to see wrapping of lines in the export",
+                       {REG_BINARY, std::string("\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f"
+                                                "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f", 32)});
+    TRegFile::SetValue(*file.FindKey(Key), "展開", {REG_EXPAND_SZ, std::string("%USERPROFILE%\0", 14)});
+    std::string text;
+    ASSERT_TRUE(TTextCodec::FromUtf16Le(file.Serialize().substr(2), text));
+    EXPECT_NE(text.find("\"Str with long name to see wrapping of lines in the export\"=hex:00,01,02,03,04,\\\r\n"
+                        "  05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,17,18,19,1a,1b,1c,1d,\\\r\n"
+                        "  1e,1f\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\"展開\"=hex(2):25,00,55,00,53,00,45,00,52,00,50,00,52,00,4f,00,46,00,49,00,4c,00,\\\r\n"
+                        "  45,00,25,00,00,00\r\n"),
+              std::string::npos)
+        << text;
+}
+
+struct Codec {
+    const char* Name;
+    std::string Cp932;
+    std::string Text;     // UTF-8, or bytes kept as they are
+    std::string Written;  // what the text gives back in code page 932
+};
+
+void PrintTo(const Codec& c, std::ostream* os) { *os << c.Name; }
+
+class TextCodecCp932 : public ::testing::TestWithParam<Codec> {};
+
+TEST_P(TextCodecCp932, ReadsAndWrites)
+{
+    EXPECT_EQ(TTextCodec::FromCp932(GetParam().Cp932), GetParam().Text);
+    std::string written;
+    ASSERT_TRUE(TTextCodec::ToCp932(GetParam().Text, written));
+    EXPECT_EQ(written, GetParam().Written);
+    // And every string goes through UTF-16 and back unchanged.
+    std::string back;
+    ASSERT_TRUE(TTextCodec::FromUtf16Le(TTextCodec::ToUtf16Le(GetParam().Text), back));
+    EXPECT_EQ(back, GetParam().Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextCodecCp932,
+    ::testing::Values(Codec{"TrailBytes", "\x95\x5C\x83\x5C\x94\x5C\\", "表ソ能\\", "\x95\x5C\x83\x5C\x94\x5C\\"},
+                      Codec{"Asa", "\"\x92\xA9\"", "\"朝\"", "\"\x92\xA9\""},
+                      Codec{"HalfWidthKana", "\xB1\xDF", "ｱﾟ", "\xB1\xDF"},
+                      Codec{"Yen", "\x5C\x7E\x81\x8F", "\\~￥", "\x5C\x7E\x81\x8F"},
+                      // NEC's selection of IBM's kanji reads as the kanji, which Windows writes with IBM's code.
+                      Codec{"NecSelected", "\xED\x40", "纊", "\xFA\x5C"},
+                      Codec{"NecRow13", "\x87\x90", "≒", "\x81\xE0"},
+                      Codec{"UserDefined", "\xF0\x40", "\xEE\x80\x80", "\xF0\x40"},
+                      Codec{"UnmappedPairKeepsItsLead", "\x85\x40", "\x85@", "\x85@"},
+                      Codec{"LeadAtTheEnd", "a\x81", "a\x81", "a\x81"}),
+    [](const ::testing::TestParamInfo<Codec>& info) { return std::string(info.param.Name); });
+
+TEST(TextCodec, RefusesWhatCodePage932CannotHold)
+{
+    for (const std::string text : {"é", "🌏", "한", "\xED\xA0\x80"}) {
+        std::string bytes;
+        EXPECT_FALSE(TTextCodec::ToCp932(text, bytes)) << text;
+    }
+}
+
+TEST(TextCodec, Utf16KeepsLoneSurrogatesAndStrayBytes)
+{
+    const std::string lone("\x00\xD8" "a\x00", 4), pair = "\x3C\xD8\x0F\xDF";
+    std::string text;
+    ASSERT_TRUE(TTextCodec::FromUtf16Le(lone, text));
+    EXPECT_EQ(text, "\xED\xA0\x80" "a");
+    EXPECT_EQ(TTextCodec::ToUtf16Le(text), lone);
+    text.clear();
+    ASSERT_TRUE(TTextCodec::FromUtf16Le(pair, text));
+    EXPECT_EQ(text, "🌏");
+    EXPECT_EQ(TTextCodec::ToUtf16Le("\xE9"), "\xE9\xDC");
+    EXPECT_FALSE(TTextCodec::FromUtf16Le("abc", text));
+    EXPECT_TRUE(TTextCodec::IsUtf8("時報"));
+    EXPECT_FALSE(TTextCodec::IsUtf8("\x8E\x9E\x95\xF1"));
+    EXPECT_FALSE(TTextCodec::IsUtf8("\xED\xA0\x80"));
 }
 
 TEST(RegFile, NamesIgnoreCaseAndParentsExist)
@@ -157,7 +355,7 @@ TEST_F(StoreFile, FirstRunThenFirstSave)
     Store.SaveDialogValues(Dialog, Window);
     text = ReadAll(File());
     EXPECT_EQ(std::count(text.begin(), text.end(), '='), 35);
-    EXPECT_NE(text.find("\"Sound1\"=hex(1):\n"), std::string::npos);
+    EXPECT_NE(text.find("\"Sound1\"=\"\"\n"), std::string::npos);
     EXPECT_NE(text.find("\"Sound3\"=\"/home/me/chimes/half.wav\"\n"), std::string::npos);
     Store.ReloadSettings(live);
     EXPECT_EQ(live.Sounds[ssChime00], "");
@@ -184,30 +382,111 @@ TEST_F(StoreFile, WindowsExportsLoad)
         EXPECT_TRUE(live.StayOnTop && !live.FixedPosition && live.NoExitConfirmation &&
                     live.HideOnClick && live.FourDigitYear);
         if (std::string(fixture) == "regedit4_crlf.reg") {
-            EXPECT_EQ(live.Sounds[ssChime00], "C:\\WINDOWS\\Media\\\x8E\x9E\x95\xF1.wav");
+            EXPECT_EQ(live.Sounds[ssChime00], "C:\\WINDOWS\\Media\\時報.wav");
             EXPECT_EQ(live.Sounds[ssChime30], "C:\\say \"half\".wav");
-            EXPECT_EQ(live.Sounds[ssTimer1], "%USERPROFILE%\\alarm.wav");
+            EXPECT_EQ(live.Sounds[ssTimer1], std::string("%USERPROFILE%\\alarm.wav"));
             EXPECT_EQ(live.Sounds[ssCountdown], "C:\\end.wav");
         } else if (std::string(fixture) == "regedit4_cp932.reg") {
             // 表, ソ and 能 end in the byte of the backslash, which the export leaves as it is.
-            const std::string hyou = "\x95\x5C", hyouji = hyou + "\x8E\xA6", so = "\x83\x5C", nou = "\x94\x5C";
-            EXPECT_EQ(live.Sounds[ssChime00], "C:\\" + hyouji + "\\" + so + "\x83\x74\x83\x67\\" + nou + ".wav");
-            EXPECT_EQ(live.Sounds[ssChime30], "D:\\" + hyou + "\\\x8E\x9E\x95\xF1.wav");
+            EXPECT_EQ(live.Sounds[ssChime00], "C:\\表示\\ソフト\\能.wav");
+            EXPECT_EQ(live.Sounds[ssChime30], "D:\\表\\時報.wav");
         } else {
             EXPECT_EQ(live.Sounds[ssChime00], "D:\\音\\時報.wav");
             EXPECT_EQ(live.Sounds[ssChime30], "%USERPROFILE%\\サウンド\\三十分.wav");
         }
-        // A save keeps the other key and rewrites the file as REGEDIT4.
+        // A save keeps the other key and the form of the file.
+        const std::string before = ReadAll(File());
         Store.SaveWindowPosition(Window);
         const std::string text = ReadAll(File());
-        EXPECT_EQ(text.rfind("REGEDIT4\n", 0), 0u);
-        const TSoundPaths before = live.Sounds;
+        EXPECT_EQ(text.substr(0, 10), before.substr(0, 10));
+        const TSoundPaths sounds = live.Sounds;
         Store.ReloadSettings(live);
         EXPECT_EQ(live.HideSeconds, 3);
-        EXPECT_EQ(live.Sounds, before);
+        EXPECT_EQ(live.Sounds, sounds);
+        EXPECT_EQ(ParseOk(text).Keys().size(), ParseOk(before).Keys().size());
     }
-    EXPECT_NE(ReadAll(File()).find("D:\\\\音\\\\時報.wav"), std::string::npos);
 }
+
+class StoreFileUnchanged : public StoreFile, public ::testing::WithParamInterface<const char*> {};
+
+// "保存終了" with what the dialog loaded: the file is the same to the byte.
+TEST_P(StoreFileUnchanged, SaveWritesTheSameBytes)
+{
+    if (GetParam()[0]) {
+        Install(GetParam());
+    } else {
+        TClockSettings live;
+        Store.LoadAtStartup(live, Window);
+        Dialog.Sounds[ssChime30] = "/home/me/chimes/half.wav";
+        Store.SaveDialogValues(Dialog, Window);
+    }
+    const std::string before = ReadAll(File());
+    TClockSettings live;
+    Store.LoadAtStartup(live, Window);
+    FakeDialog dialog;
+    Store.LoadDialogValues(dialog);
+    Store.SaveDialogValues(dialog, Window);
+    EXPECT_TRUE(Store.TakeNotices().empty());
+    EXPECT_EQ(ReadAll(File()), before);
+}
+
+const char* const UnchangedNames[] = {"ClocksOwnAscii", "Cp932", "Unicode"};
+
+INSTANTIATE_TEST_SUITE_P(Forms, StoreFileUnchanged, ::testing::Values("", "regedit4_cp932_ja.reg", "regedit5_wine_ja.reg"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(UnchangedNames[info.index]);
+                         });
+
+struct JapaneseExport {
+    const char* Fixture;
+    TRegFile::TFormat Format;
+    std::string Multi;  // the multi-string under 日本語キー
+};
+
+void PrintTo(const JapaneseExport& e, std::ostream* os) { *os << e.Fixture; }
+
+class StoreFileJapanese : public StoreFile, public ::testing::WithParamInterface<JapaneseExport> {};
+
+TEST_P(StoreFileJapanese, ReadsAndKeepsTheTextInItsForm)
+{
+    Install(GetParam().Fixture);
+    TClockSettings live;
+    Store.LoadAtStartup(live, Window);
+    EXPECT_TRUE(live.FourDigitYear);
+    EXPECT_EQ(live.Sounds[ssChime00], "C:\\Windows\\Media\\時報.wav");
+    EXPECT_EQ(live.Sounds[ssChime15], "");
+    EXPECT_EQ(live.Sounds[ssChime30], "%USERPROFILE%\\サウンド\\三十分.wav");
+    EXPECT_EQ(live.Sounds[ssChime45], "C:\\表示\\ソフト\\能.wav");
+    EXPECT_EQ(live.Sounds[ssTimer1], "D:\\音\\アラーム \"朝\".wav");
+
+    // Another path with 朝 before a quote, as the dialog hands it over.
+    FakeDialog dialog;
+    Store.LoadDialogValues(dialog);
+    dialog.Sounds[ssTimer2] = "C:\\朝\"\\表\\";
+    Store.SaveDialogValues(dialog, Window);
+    TRegFile file = ParseOk(ReadAll(File()));
+    EXPECT_EQ(file.Format(), GetParam().Format);
+    Store.ReloadSettings(live);
+    EXPECT_EQ(live.Sounds[ssTimer1], "D:\\音\\アラーム \"朝\".wav");
+    EXPECT_EQ(live.Sounds[ssTimer2], "C:\\朝\"\\表\\");
+
+    const TRegFile::TKey* key = file.FindKey(Key + "\\日本語キー");
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->Path, Key + "\\日本語キー");
+    EXPECT_EQ(*TRegFile::FindValue(*key, "展開"), (TRegValue{REG_EXPAND_SZ, std::string("%USERPROFILE%\\音\\時報.wav\0", 29)}));
+    EXPECT_EQ(*TRegFile::FindValue(*key, "一覧"), (TRegValue{REG_MULTI_SZ, GetParam().Multi}));
+    EXPECT_EQ(*TRegFile::FindValue(*key, ""), (TRegValue{REG_SZ, "既定"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, StoreFileJapanese,
+    ::testing::Values(JapaneseExport{"regedit4_cp932_ja.reg", TRegFile::TFormat::Regedit4Cp932,
+                                     std::string("朝\0表示\0ソ\0能\0\0", 20)},
+                      JapaneseExport{"regedit5_wine_ja.reg", TRegFile::TFormat::Regedit5,
+                                     std::string("朝\0表示\0ソ\0\0", 16)}),
+    [](const ::testing::TestParamInfo<JapaneseExport>& info) {
+        return std::string(info.index == 0 ? "Cp932" : "Unicode");
+    });
 
 struct Unreadable {
     const char* Name;
