@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "clock.h"
 #include "clock_view.h"
 #include "sound_player.h"
+#include "tick_source.h"
 
 namespace mirtel::test {
 
@@ -162,6 +164,26 @@ public:
     std::optional<bool> Expanded;
     bool IsVisible = true;
     std::vector<std::string> Calls;
+};
+
+// A tick source that records where each tick was aimed and runs the tick only when told.
+class FakeTickSource : public ITickSource {
+public:
+    struct TAim {
+        std::int64_t StartedMs;
+        std::int64_t NowMs;
+        bool operator==(const TAim&) const = default;
+    };
+    void SetTick(std::function<void()> tick) override { Tick = std::move(tick); }
+    void Aim(std::int64_t startedMs, std::int64_t nowMs) override { Aims.push_back({startedMs, nowMs}); }
+    // The aimed tick falls now.
+    void Fire()
+    {
+        if (Tick)
+            Tick();
+    }
+    std::vector<TAim> Aims;
+    std::function<void()> Tick;
 };
 
 }  // namespace mirtel::test

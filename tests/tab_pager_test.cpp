@@ -97,7 +97,8 @@ struct ClockWithDialog {
     FakeFiles Files;
     FakeHelp Help;
     RecordingPower Power;
-    TTimerProject Window{{Clock, Sound, Registry, Hints, Messages, Power, false}};
+    FakeTickSource Ticks;
+    TTimerProject Window{{Clock, Sound, Registry, Hints, Messages, Power, Ticks}};
     TTabPager Dialog{{Registry, Sound, Messages, Window, Files, Help, TDataFiles(QStringList())}, &Window};
 };
 

@@ -53,16 +53,20 @@ public:
     std::vector<TExitRequest> Requests;
 };
 
-// One clock on the offscreen platform, with every service but the power requests faked and
-// the tick run by hand unless asked otherwise.
+// One clock on the offscreen platform, with every service but the power requests faked; the
+// tick runs only when a test runs it, unless the test hands in a real tick source.
 struct Rig {
     Rig() : Rig(Power) {}
-    explicit Rig(IPowerRequests& power, bool runTimer = false) : PowerService(power), RunTimer(runTimer) { Build(); }
+    explicit Rig(IPowerRequests& power, ITickSource* tick = nullptr)
+        : PowerService(power), TickService(tick ? *tick : Ticks)
+    {
+        Build();
+    }
 
     void Build()
     {
         Window = std::make_unique<TTimerProject>(
-            TTimerProject::TServices{Clock, Sound, Registry, Hints, Messages, PowerService, RunTimer});
+            TTimerProject::TServices{Clock, Sound, Registry, Hints, Messages, PowerService, TickService});
     }
 
     // A key as a first start leaves it, with some values changed before the clock starts.
@@ -91,7 +95,8 @@ struct Rig {
     FakeMessages Messages;
     RecordingPower Power;
     IPowerRequests& PowerService;
-    bool RunTimer = false;
+    FakeTickSource Ticks;
+    ITickSource& TickService;
     std::unique_ptr<TTimerProject> Window;
 };
 

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <string_view>
 
-#include "display_check.h"
-
 namespace {
 
 // The options QGuiApplication and QApplication take from the command line, with one or two
@@ -91,7 +89,7 @@ std::string TCommandLine::HelpText()
 
 std::string TCommandLine::VersionText() { return "mirtel " MIRTEL_VERSION "\n"; }
 
-std::optional<int> TCommandLine::Answer(int argc, char** argv)
+std::optional<int> TCommandLine::Answer(int argc, char** argv, const TDisplayProblem& displayProblem)
 {
     const TCommandLine line = Parse(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     switch (line.Action) {
@@ -107,7 +105,7 @@ std::optional<int> TCommandLine::Answer(int argc, char** argv)
     case TAction::Run:
         break;
     }
-    if (const std::string problem = TDisplayCheck::Problem(line.Platform, line.Display); !problem.empty()) {
+    if (const std::string problem = displayProblem(line.Platform, line.Display); !problem.empty()) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return 1;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,9 +14,13 @@ public:
     // `arguments` without the program's name.
     static TCommandLine Parse(const std::vector<std::string>& arguments);
 
-    // Answers --help, --version and a refused argument on the standard streams and says how
-    // the program ends; nothing when the clock should start.
-    static std::optional<int> Answer(int argc, char** argv);
+    // What keeps the clock from showing on the display the command line names (its platform
+    // and display values, empty when not given); empty when nothing does.
+    using TDisplayProblem = std::function<std::string(const std::string& platform, const std::string& display)>;
+
+    // Answers --help, --version, a refused argument and a display that cannot be used on the
+    // standard streams and says how the program ends; nothing when the clock should start.
+    static std::optional<int> Answer(int argc, char** argv, const TDisplayProblem& displayProblem);
 
     static std::string HelpText();
     static std::string VersionText();

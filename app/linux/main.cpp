@@ -2,9 +2,11 @@
 
 #include "command_line.h"
 #include "dbus_power_requests.h"
+#include "display_check.h"
 #include "file_dialog.h"
 #include "help_viewer.h"
 #include "lazy_sound_player.h"
+#include "make_tick_source.h"
 #include "message_box.h"
 #include "program_icon.h"
 #include "qt_switches.h"
@@ -18,7 +20,7 @@
 
 int main(int argc, char* argv[])
 {
-    if (const auto exitCode = TCommandLine::Answer(argc, argv))
+    if (const auto exitCode = TCommandLine::Answer(argc, argv, TDisplayCheck::Problem))
         return *exitCode;
 
     // Only X11 lets a program place its window and keep it on top; a Wayland desktop runs
@@ -47,8 +49,9 @@ int main(int argc, char* argv[])
     TX11WindowHints hints;
     TMessageBox messages;
     mirtel::TDBusPowerRequests power;
+    const std::unique_ptr<mirtel::ITickSource> tick = MakeTickSource();
 
-    TTimerProject TimerProject({clock, sound, registry, hints, messages, power});
+    TTimerProject TimerProject({clock, sound, registry, hints, messages, power, *tick});
     session.OnActivate = [&TimerProject] { TimerProject.Present(); };
     // The settings dialog is made here, after the main window has created the settings key.
     TQtFileDialog files;

@@ -1,6 +1,6 @@
 #include "qt_switches.h"
 
-#include <QtGlobal>
+#include <cstdlib>
 
 TQtSwitches::TQtSwitches()
 {
@@ -8,16 +8,16 @@ TQtSwitches::TQtSwitches()
     // a label a few dozen pixels wide is dearer than sending the pixels: the new second showed
     // about a millisecond later with them, and the process woke three more times a second.
     for (const char* name : {"QT_XCB_NO_MITSHM"}) {
-        if (qEnvironmentVariableIsSet(name))
+        if (std::getenv(name))
             continue;
-        qputenv(name, "1");
+        setenv(name, "1", 1);
         Names.emplace_back(name);
     }
 }
 
 void TQtSwitches::Withdraw()
 {
-    for (const QByteArray& name : Names)
-        qunsetenv(name.constData());
+    for (const std::string& name : Names)
+        unsetenv(name.c_str());
     Names.clear();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include <string>
 #include <vector>
 
 // Settings of Qt's own that make the clock lighter, made for this program alone: each only
@@ -14,8 +14,8 @@ public:
     // object has been made.
     void Withdraw();
 
-    const std::vector<QByteArray>& Set() const { return Names; }
+    const std::vector<std::string>& Set() const { return Names; }
 
 private:
-    std::vector<QByteArray> Names;
+    std::vector<std::string> Names;
 };

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "clock_settings.h"
@@ -13,12 +14,15 @@
 #include "registry_backend.h"
 #include "settings_store.h"
 #include "sound_player.h"
-#include "ui_Tab.h"
 
 class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
 class TUpDown;
+
+namespace Ui {
+class TabPager;
+}
 
 // The settings dialog. It keeps the settings in its controls and in its own copy of the sound
 // paths, reloads both from the store each time it opens, and writes them back only on
@@ -45,6 +49,7 @@ public:
     static inline const QString WavFilter = QStringLiteral("ＷＡＶファイル(*.wav)");
 
     explicit TTabPager(const TServices& services, QWidget* parent = nullptr);
+    ~TTabPager() override;
 
     void setVisible(bool visible) override;
 
@@ -78,7 +83,7 @@ private:
     bool RunStore(const std::function<void()>& operation);
 
     TServices Services;
-    Ui::TabPager ui;
+    std::unique_ptr<Ui::TabPager> ui;
     mirtel::TSettingsStore Store;
     // The four items of RadioGroup1; its checked id is the index.
     QButtonGroup* ChimeItems = nullptr;

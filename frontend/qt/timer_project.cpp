@@ -11,6 +11,7 @@
 #include "confirmation_box.h"
 #include "registry.h"
 #include "store_report.h"
+#include "ui_Timer.h"
 #include "window_metrics.h"
 
 using namespace mirtel;
@@ -56,26 +57,37 @@ TMouseButton CoreButton(Qt::MouseButton button)
 }  // namespace
 
 TTimerProject::TTimerProject(const TServices& services, QWidget* parent)
-    : QWidget(parent), Services(services), Core_(services.Clock, services.Sound, *this, Settings_),
-      Store(services.Registry), PopupMenu1(this)
+    : QWidget(parent), Services(services), ui(std::make_unique<Ui::TimerProject>()),
+      Core_(services.Clock, services.Sound, *this, Settings_), Store(services.Registry), PopupMenu1(this)
 {
-    ui.setupUi(this);
+    ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    SetFaces();
+    ConnectButtons();
+    BuildPopupMenu();
+    // The tick runs before the load, whose message box must not hold up the chimes.
+    StartTick();
+    FormCreate();
+}
 
+TTimerProject::~TTimerProject() { Services.Tick.SetTick({}); }
+
+void TTimerProject::SetFaces()
+{
     QFont windowFont;
     windowFont.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
     windowFont.setPixelSize(12);
     setFont(windowFont);
     const QFont clockFont = ClockFont(TWindowMetrics::DesignedClientWidth);
-    for (QLabel* label : {ui.Label1, ui.Label2, ui.Panel1, ui.Panel2})
+    for (QLabel* label : {ui->Label1, ui->Label2, ui->Panel1, ui->Panel2})
         label->setFont(clockFont);
-    DateLabel.Attach(ui.Label1, TClockLabel::TEdge::Left, ui.SpeedButton1->y());
-    TimeLabel.Attach(ui.Label2, TClockLabel::TEdge::Right, ui.SpeedButton1->y());
-    for (QToolButton* b : {ui.SpeedButton1, ui.SpeedButton2, ui.SpeedButton3})
+    DateLabel.Attach(ui->Label1, TClockLabel::TEdge::Left, ui->SpeedButton1->y());
+    TimeLabel.Attach(ui->Label2, TClockLabel::TEdge::Right, ui->SpeedButton1->y());
+    for (QToolButton* b : {ui->SpeedButton1, ui->SpeedButton2, ui->SpeedButton3})
         b->setFont(MinchoFont(15));
-    for (QToolButton* b : {ui.SpeedButton4, ui.SpeedButton5})
+    for (QToolButton* b : {ui->SpeedButton4, ui->SpeedButton5})
         b->setFont(MinchoFont(13));
-    for (QLabel* panel : {ui.Panel1, ui.Panel2}) {
+    for (QLabel* panel : {ui->Panel1, ui->Panel2}) {
         QPalette colours = panel->palette();
         colours.setColor(QPalette::Window, Qt::black);
         colours.setColor(QPalette::WindowText, Qt::yellow);
@@ -83,11 +95,17 @@ TTimerProject::TTimerProject(const TServices& services, QWidget* parent)
         // A press on a panel is no click on the window.
         panel->installEventFilter(this);
     }
+}
 
+void TTimerProject::ConnectButtons()
+{
     for (int b = SpeedButton1; b <= SpeedButton5; ++b)
         connect(Button(static_cast<TButtonId>(b)), &QToolButton::clicked, this,
                 [this, b] { SpeedButtonClick(static_cast<TButtonId>(b)); });
+}
 
+void TTimerProject::BuildPopupMenu()
+{
     Settei = PopupMenu1.addAction(QStringLiteral("設定"));
     connect(Settei, &QAction::triggered, this, &TTimerProject::SetteiClick);
 
@@ -105,14 +123,12 @@ TTimerProject::TTimerProject(const TServices& services, QWidget* parent)
 
     owari = PopupMenu1.addAction(QStringLiteral("終了"));
     connect(owari, &QAction::triggered, this, &TTimerProject::owariClick);
+}
 
-    // The tick runs before the load, whose message box must not hold up the chimes.
-    if (Services.RunTimer) {
-        Timer1 = MakeTickSource([this] { Timer1Timer(); });
-        ScheduleTimer1(Services.Clock.NowMs());
-    }
-
-    FormCreate();
+void TTimerProject::StartTick()
+{
+    Services.Tick.SetTick([this] { Timer1Timer(); });
+    ScheduleTimer1(Services.Clock.NowMs());
 }
 
 void TTimerProject::FormCreate()
@@ -195,11 +211,10 @@ void TTimerProject::Timer1Timer()
 {
     const std::int64_t started = Services.Clock.NowMs();
     Core_.Timer1Timer();
-    if (Services.RunTimer)
-        ScheduleTimer1(started);
+    ScheduleTimer1(started);
 }
 
-void TTimerProject::ScheduleTimer1(std::int64_t runStartedMs) { Timer1->Aim(runStartedMs, Services.Clock.NowMs()); }
+void TTimerProject::ScheduleTimer1(std::int64_t runStartedMs) { Services.Tick.Aim(runStartedMs, Services.Clock.NowMs()); }
 
 void TTimerProject::SpeedButtonClick(TButtonId button)
 {
@@ -215,8 +230,8 @@ void TTimerProject::MirrorButtons()
 
 QToolButton* TTimerProject::Button(TButtonId button) const
 {
-    QToolButton* const buttons[] = {ui.SpeedButton1, ui.SpeedButton2, ui.SpeedButton3, ui.SpeedButton4,
-                                    ui.SpeedButton5};
+    QToolButton* const buttons[] = {ui->SpeedButton1, ui->SpeedButton2, ui->SpeedButton3, ui->SpeedButton4,
+                                    ui->SpeedButton5};
     return buttons[button];
 }
 
@@ -231,9 +246,9 @@ void TTimerProject::SetLabel2Text(const std::string& text)
     TimeLabel.SetText(QString::fromStdString(text), ClientWidth());
 }
 
-void TTimerProject::SetPanel1Text(const std::string& text) { ui.Panel1->setText(QString::fromStdString(text)); }
+void TTimerProject::SetPanel1Text(const std::string& text) { ui->Panel1->setText(QString::fromStdString(text)); }
 
-void TTimerProject::SetPanel2Text(const std::string& text) { ui.Panel2->setText(QString::fromStdString(text)); }
+void TTimerProject::SetPanel2Text(const std::string& text) { ui->Panel2->setText(QString::fromStdString(text)); }
 
 void TTimerProject::SetButtonCaption(TButtonId button, const std::string& caption)
 {
@@ -254,15 +269,15 @@ void TTimerProject::Collapse()
     SetClientHeight(TWindowMetrics::CollapsedHeight(Core_.State().BaseHeight));
     // Some window managers make the window taller than asked (KWin: as tall as its caption);
     // the panel row must not show in what they add.
-    ui.Panel1->hide();
-    ui.Panel2->hide();
+    ui->Panel1->hide();
+    ui->Panel2->hide();
 }
 
 void TTimerProject::Expand()
 {
     SetClientHeight(TWindowMetrics::ExpandedHeight(Core_.State().BaseHeight));
-    ui.Panel1->show();
-    ui.Panel2->show();
+    ui->Panel1->show();
+    ui->Panel2->show();
 }
 
 void TTimerProject::Hide()

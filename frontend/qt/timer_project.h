@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 #include "clock.h"
 #include "clock_label.h"
@@ -18,11 +19,14 @@
 #include "settings_store.h"
 #include "sound_player.h"
 #include "tick_source.h"
-#include "ui_Timer.h"
 #include "window_hints.h"
 #include "window_state_guard.h"
 
 class QToolButton;
+
+namespace Ui {
+class TimerProject;
+}
 
 // The main window: the clock as the user sees it. Its handlers forward to the core and the
 // store and mirror what they say into the widgets.
@@ -37,11 +41,12 @@ public:
         IWindowHints& Hints;
         IMessageBox& Messages;
         mirtel::IPowerRequests& Power;
-        // Tests run the tick by hand.
-        bool RunTimer = true;
+        // Runs Timer1Timer; it must outlive the window.
+        mirtel::ITickSource& Tick;
     };
 
     explicit TTimerProject(const TServices& services, QWidget* parent = nullptr);
+    ~TTimerProject() override;
 
     void Timer1Timer();
     void SetteiClick();
@@ -86,6 +91,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void SetFaces();
+    void ConnectButtons();
+    void BuildPopupMenu();
+    void StartTick();
     void FormCreate();
     void ApplyWindowOptions();
     void MouseDown(Qt::MouseButton button);
@@ -101,11 +110,10 @@ private:
     QToolButton* Button(mirtel::TButtonId button) const;
 
     TServices Services;
-    Ui::TimerProject ui;
+    std::unique_ptr<Ui::TimerProject> ui;
     mirtel::TClockSettings Settings_;
     mirtel::TClockCore Core_;
     mirtel::TSettingsStore Store;
-    std::unique_ptr<ITickSource> Timer1;
     QMenu PopupMenu1;
     QAction* Settei = nullptr;
     QMenu* windows = nullptr;

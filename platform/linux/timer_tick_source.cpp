@@ -2,12 +2,14 @@
 
 #include "tick_aim.h"
 
-TTimerTickSource::TTimerTickSource(std::function<void()> tick, QObject* parent)
-    : QObject(parent), Tick(std::move(tick))
+TTimerTickSource::TTimerTickSource(QObject* parent) : QObject(parent)
 {
     Timer.setSingleShot(true);
     Timer.setTimerType(Qt::PreciseTimer);
-    connect(&Timer, &QTimer::timeout, this, [this] { Tick(); });
+    connect(&Timer, &QTimer::timeout, this, [this] {
+        if (Tick)
+            Tick();
+    });
 }
 
 void TTimerTickSource::Aim(std::int64_t startedMs, std::int64_t nowMs)

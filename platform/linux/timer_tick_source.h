@@ -9,12 +9,13 @@
 
 // A millisecond timer aimed a little past each fifth of a second, for systems without a timer
 // on the wall clock's own instants.
-class TTimerTickSource : public QObject, public ITickSource {
+class TTimerTickSource : public QObject, public mirtel::ITickSource {
     Q_OBJECT
 
 public:
-    explicit TTimerTickSource(std::function<void()> tick, QObject* parent = nullptr);
+    explicit TTimerTickSource(QObject* parent = nullptr);
 
+    void SetTick(std::function<void()> tick) override { Tick = std::move(tick); }
     void Aim(std::int64_t startedMs, std::int64_t nowMs) override;
 
 private:

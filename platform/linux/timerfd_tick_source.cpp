@@ -32,7 +32,7 @@ bool Arm(int fd, std::int64_t expiryNs)
 
 }  // namespace
 
-std::unique_ptr<TTimerFdTickSource> TTimerFdTickSource::Create(std::function<void()> tick, QObject* parent)
+std::unique_ptr<TTimerFdTickSource> TTimerFdTickSource::Create(QObject* parent)
 {
     const int fd = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
     if (fd < 0)
@@ -45,11 +45,11 @@ std::unique_ptr<TTimerFdTickSource> TTimerFdTickSource::Create(std::function<voi
     }
     const itimerspec off{};
     timerfd_settime(fd, 0, &off, nullptr);
-    return std::unique_ptr<TTimerFdTickSource>(new TTimerFdTickSource(fd, std::move(tick), parent));
+    return std::unique_ptr<TTimerFdTickSource>(new TTimerFdTickSource(fd, parent));
 }
 
-TTimerFdTickSource::TTimerFdTickSource(int fd, std::function<void()> tick, QObject* parent)
-    : QObject(parent), Fd(fd), Tick(std::move(tick)), Notifier(fd, QSocketNotifier::Read)
+TTimerFdTickSource::TTimerFdTickSource(int fd, QObject* parent)
+    : QObject(parent), Fd(fd), Notifier(fd, QSocketNotifier::Read)
 {
     connect(&Notifier, &QSocketNotifier::activated, this, &TTimerFdTickSource::Fired);
 }
@@ -73,5 +73,6 @@ void TTimerFdTickSource::Fired()
     // EAGAIN: nothing to read after all (the timer was set again meanwhile); no tick.
     if (read(Fd, &expirations, sizeof expirations) < 0 && errno != ECANCELED)
         return;
-    Tick();
+    if (Tick)
+        Tick();
 }
