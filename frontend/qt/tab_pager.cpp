@@ -22,45 +22,8 @@ using namespace mirtel;
 
 namespace {
 
-struct TFieldDesign {
-    const char* Name;
-    std::int16_t Min;
-    std::int16_t Max;
-    std::int16_t Initial;
-};
-
-// UpDown1..UpDown16 in order: what each field holds, its range and its first value.
-constexpr TFieldDesign Fields[TTabPager::UpDownCount] = {
-    {"タイマー１ 時", 0, 23, 0},
-    {"タイマー１ 分", 0, 59, 0},
-    {"タイマー１ 秒", 0, 59, 0},
-    {"タイマー２ 時", 0, 23, 0},
-    {"タイマー２ 分", 0, 59, 0},
-    {"タイマー２ 秒", 0, 59, 0},
-    {"タイマー３ 時", 0, 23, 0},
-    {"タイマー３ 分", 0, 59, 0},
-    {"タイマー３ 秒", 0, 59, 0},
-    {"カウントダウンタイマー１ 分", 0, 59, 3},
-    {"カウントダウンタイマー１ 秒", 0, 59, 0},
-    {"カウントダウンタイマー２ 分", 0, 59, 5},
-    {"カウントダウンタイマー２ 秒", 0, 59, 0},
-    {"カウントダウンタイマー３ 分", 0, 59, 10},
-    {"カウントダウンタイマー３ 秒", 0, 59, 0},
-    {"消えるまでの秒数", 1, 10, 5},
-};
-
-constexpr int HideField = 16;
-constexpr int HideOnClickBox = 7;
-
-// The fields that each enabling check box governs.
-std::vector<int> GovernedFields(int checkBox)
-{
-    if (checkBox >= 1 && checkBox <= 3)
-        return {3 * checkBox - 2, 3 * checkBox - 1, 3 * checkBox};
-    if (checkBox == HideOnClickBox)
-        return {HideField};
-    return {};
-}
+using TModel = TSettingsDialogModel;
+constexpr int HideField = TModel::HideField;
 
 QFont MinchoFont(int pixels)
 {
@@ -87,21 +50,23 @@ TTabPager::TTabPager(const TServices& services, QWidget* parent)
     const QList<QRadioButton*> items = {ui->RadioButton1, ui->RadioButton2, ui->RadioButton3, ui->RadioButton4};
     for (int i = 0; i < items.size(); ++i)
         ChimeItems->addButton(items[i], i);
+    connect(ChimeItems, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            Model.SetChimeIndex(id);
+    });
 
     for (int n = 1; n <= UpDownCount; ++n) {
-        const TFieldDesign& field = Fields[n - 1];
         TUpDown* upDown = UpDown(n);
+        upDown->Bind(Model.UpDown(n));
         upDown->Associate(Edit(n));
-        upDown->SetRange(field.Min, field.Max);
-        upDown->SetWrap(true);
         upDown->SetArrowKeys(n == HideField);
-        upDown->SetMaxLength(n == HideField ? 0 : 2);
-        upDown->SetFieldName(QString::fromUtf8(field.Name));
-        upDown->SetPosition(field.Initial);
+        upDown->SetFieldName(QString::fromUtf8(TModel::Field(n).Name));
     }
-    SetChimeIndex(0);
+    MirrorChimeIndex();
 
-    for (int box : {1, 2, 3, HideOnClickBox})
+    for (int box = 1; box <= CheckBoxCount; ++box)
+        connect(CheckBox(box), &QCheckBox::toggled, this, [this, box](bool on) { Model.SetChecked(box, on); });
+    for (int box : TModel::EnablingBoxes())
         connect(CheckBox(box), &QCheckBox::clicked, this, [this, box] { ApplyEnablingRule(box); });
     connect(ui->Button1, &QPushButton::clicked, this, &TTabPager::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &QDialog::reject);
@@ -225,16 +190,30 @@ void TTabPager::FormCreate()
         const QSignalBlocker blocker(ui->ListBox1);
         ui->ListBox1->setCurrentRow(0);
     }
-    if (!RunStore([this] { Store.LoadDialogValues(*this); }))
+    // What a failed load read before it stopped shows, as it would have in the controls.
+    const bool loaded = RunStore([this] { Store.LoadDialogValues(Model); });
+    Mirror();
+    if (!loaded)
         return;
-    for (int box : {1, 2, 3, HideOnClickBox})
+    for (int box : TModel::EnablingBoxes())
         ApplyEnablingRule(box);
+}
+
+void TTabPager::Mirror()
+{
+    MirrorChimeIndex();
+    for (int n = 1; n <= UpDownCount; ++n)
+        UpDown(n)->Mirror();
+    for (int box = 1; box <= CheckBoxCount; ++box) {
+        const QSignalBlocker blocker(CheckBox(box));
+        CheckBox(box)->setChecked(Model.Checked(box));
+    }
 }
 
 void TTabPager::ApplyEnablingRule(int checkBox)
 {
-    const bool on = CheckBox(checkBox)->isChecked();
-    for (int field : GovernedFields(checkBox)) {
+    for (int field : TModel::GovernedFields(checkBox)) {
+        const bool on = Model.FieldEnabled(field);
         Edit(field)->setEnabled(on);
         UpDown(field)->setEnabled(on);
     }
@@ -242,7 +221,7 @@ void TTabPager::ApplyEnablingRule(int checkBox)
 
 void TTabPager::Button1Click()
 {
-    if (RunStore([this] { Store.SaveDialogValues(*this, Services.MainWindow); }))
+    if (RunStore([this] { Store.SaveDialogValues(Model, Services.MainWindow); }))
         accept();
 }
 
@@ -259,7 +238,7 @@ void TTabPager::Button3Click()
         Services.Messages.ShowError(this, QStringLiteral("ヘルプファイル %1 を開けませんでした。").arg(path));
 }
 
-int TTabPager::SelectedSlot() const
+int TTabPager::SelectedRow() const
 {
     const QList<QListWidgetItem*> selected = ui->ListBox1->selectedItems();
     return selected.isEmpty() ? -1 : ui->ListBox1->row(selected.constFirst());
@@ -278,38 +257,32 @@ void TTabPager::Button4Click()
     if (!chosen)
         return;
     LastChosenFile = *chosen;
-    const int slot = SelectedSlot();
-    if (slot >= 0)
-        DialogSoundPaths[slot] = QFile::encodeName(*chosen).toStdString();
+    Model.Choose(SelectedRow(), QFile::encodeName(*chosen).toStdString());
 }
 
-void TTabPager::Button5Click()
-{
-    const int slot = SelectedSlot();
-    if (slot >= 0)
-        LastTestedPath_ = DialogSoundPaths[slot];
-    Services.Sound.Play(LastTestedPath_, TPlayMode::Background);
-}
+void TTabPager::Button5Click() { Services.Sound.Play(Model.Test(SelectedRow()), TPlayMode::Background); }
 
-void TTabPager::Button6Click()
-{
-    const int slot = SelectedSlot();
-    if (slot >= 0)
-        DialogSoundPaths[slot].clear();
-}
+void TTabPager::Button6Click() { Model.Clear(SelectedRow()); }
 
 bool TTabPager::RunStore(const std::function<void()>& operation)
 {
     return RunAndReport(Store, Services.Messages, this, operation);
 }
 
-void TTabPager::SetSoundPath(int slot, const std::string& path) { DialogSoundPaths[slot] = path; }
+void TTabPager::SetSoundPath(int slot, const std::string& path) { Model.SetSoundPath(slot, path); }
 
-std::string TTabPager::SoundPath(int slot) const { return DialogSoundPaths[slot]; }
+std::string TTabPager::SoundPath(int slot) const { return Model.SoundPath(slot); }
 
 void TTabPager::SetChimeIndex(std::int32_t index)
 {
-    if (index >= 0 && index < static_cast<int>(ChimeItems->buttons().size())) {
+    Model.SetChimeIndex(index);
+    MirrorChimeIndex();
+}
+
+void TTabPager::MirrorChimeIndex()
+{
+    const QSignalBlocker blocker(ChimeItems);
+    if (const int index = Model.ChimeIndex(); index >= 0) {
         ChimeItems->button(index)->setChecked(true);
         return;
     }
@@ -320,17 +293,18 @@ void TTabPager::SetChimeIndex(std::int32_t index)
     ChimeItems->setExclusive(true);
 }
 
-std::int32_t TTabPager::ChimeIndex() const { return ChimeItems->checkedId(); }
+std::int32_t TTabPager::ChimeIndex() const { return Model.ChimeIndex(); }
 
 void TTabPager::SetPosition(int upDown, std::int16_t position) { UpDown(upDown)->SetPosition(position); }
 
-std::int16_t TTabPager::Position(int upDown) const { return UpDown(upDown)->Position(); }
+std::int16_t TTabPager::Position(int upDown) const { return Model.Position(upDown); }
 
 void TTabPager::SetChecked(int checkBox, bool checked)
 {
+    Model.SetChecked(checkBox, checked);
     QCheckBox* box = CheckBox(checkBox);
     const QSignalBlocker blocker(box);
     box->setChecked(checked);
 }
 
-bool TTabPager::Checked(int checkBox) const { return CheckBox(checkBox)->isChecked(); }
+bool TTabPager::Checked(int checkBox) const { return Model.Checked(checkBox); }

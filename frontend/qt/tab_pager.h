@@ -12,6 +12,7 @@
 #include "help_viewer.h"
 #include "message_box.h"
 #include "registry_backend.h"
+#include "settings_dialog_model.h"
 #include "settings_store.h"
 #include "sound_player.h"
 
@@ -24,9 +25,9 @@ namespace Ui {
 class TabPager;
 }
 
-// The settings dialog. It keeps the settings in its controls and in its own copy of the sound
-// paths, reloads both from the store each time it opens, and writes them back only on
-// "保存終了".
+// The settings dialog. Its model keeps the settings and the dialog's own copy of the sound
+// paths; the controls mirror it. Both are reloaded from the store each time it opens, and
+// written back only on "保存終了".
 class TTabPager : public QDialog, public mirtel::ISettingsDialog {
     Q_OBJECT
 
@@ -43,8 +44,8 @@ public:
         TDataFiles DataFiles;
     };
 
-    static constexpr int UpDownCount = 16;
-    static constexpr int CheckBoxCount = 8;
+    static constexpr int UpDownCount = mirtel::TSettingsDialogModel::UpDownCount;
+    static constexpr int CheckBoxCount = mirtel::TSettingsDialogModel::CheckBoxCount;
     // The one filter of the sound file dialog.
     static inline const QString WavFilter = QStringLiteral("ＷＡＶファイル(*.wav)");
 
@@ -62,13 +63,15 @@ public:
     void SetChecked(int checkBox, bool checked) override;
     bool Checked(int checkBox) const override;
 
-    const std::string& LastTestedPath() const { return LastTestedPath_; }
+    const std::string& LastTestedPath() const { return Model.LastTestedPath(); }
     TUpDown* UpDown(int number) const;
     QLineEdit* Edit(int number) const;
     QCheckBox* CheckBox(int number) const;
 
 private:
     void FormCreate();
+    void Mirror();
+    void MirrorChimeIndex();
     void ApplyEnablingRule(int checkBox);
     void Button1Click();
     void Button3Click();
@@ -76,7 +79,7 @@ private:
     void Button5Click();
     void Button6Click();
     // The selected row of the sound list, or -1.
-    int SelectedSlot() const;
+    int SelectedRow() const;
     void SetFonts();
     void PlaceHideField();
     void CentreOnScreen();
@@ -87,8 +90,7 @@ private:
     mirtel::TSettingsStore Store;
     // The four items of RadioGroup1; its checked id is the index.
     QButtonGroup* ChimeItems = nullptr;
-    mirtel::TSoundPaths DialogSoundPaths{};
-    std::string LastTestedPath_;
+    mirtel::TSettingsDialogModel Model;
     // The name the file dialog returned when it was last confirmed in this run.
     QString LastChosenFile;
     bool FacesSet = false;

@@ -45,6 +45,19 @@ QFont MinchoFont(int pixels)
     return font;
 }
 
+// The confirmation box, asked on behalf of the window.
+class TBoxConfirmation : public IConfirmation {
+public:
+    explicit TBoxConfirmation(QWidget* owner) : Owner(owner) {}
+    bool Ask(const std::string& question) override
+    {
+        return TConfirmationBox::Ask(Owner, QString::fromStdString(question));
+    }
+
+private:
+    QWidget* Owner;
+};
+
 TMouseButton CoreButton(Qt::MouseButton button)
 {
     switch (button) {
@@ -106,23 +119,27 @@ void TTimerProject::ConnectButtons()
 
 void TTimerProject::BuildPopupMenu()
 {
-    Settei = PopupMenu1.addAction(QStringLiteral("設定"));
-    connect(Settei, &QAction::triggered, this, &TTimerProject::SetteiClick);
+    for (const TMenuCommands::TItem& item : TMenuCommands::Items()) {
+        if (item.InWindowsMenu && !windows) {
+            windows = PopupMenu1.addMenu(QString::fromUtf8(TMenuCommands::WindowsMenuCaption));
+            windows->setObjectName(QString::fromUtf8(TMenuCommands::WindowsMenuName));
+        }
+        QAction* action = (item.InWindowsMenu ? windows : &PopupMenu1)->addAction(QString::fromUtf8(item.Caption));
+        if (*item.Name)
+            action->setObjectName(QString::fromUtf8(item.Name));
+        connect(action, &QAction::triggered, this, [this, command = item.Command] { MenuCommand(command); });
+    }
+}
 
-    windows = PopupMenu1.addMenu(QStringLiteral("Windows"));
-    windows->setObjectName(QStringLiteral("windows"));
-    syuryou = windows->addAction(QStringLiteral("終了"));
-    syuryou->setObjectName(QStringLiteral("syuryou"));
-    connect(syuryou, &QAction::triggered, this, &TTimerProject::syuryouClick);
-    reset = windows->addAction(QStringLiteral("再起動"));
-    reset->setObjectName(QStringLiteral("reset"));
-    connect(reset, &QAction::triggered, this, &TTimerProject::resetClick);
-    logoff = windows->addAction(QStringLiteral("ログオフ"));
-    logoff->setObjectName(QStringLiteral("logoff"));
-    connect(logoff, &QAction::triggered, this, &TTimerProject::logoffClick);
-
-    owari = PopupMenu1.addAction(QStringLiteral("終了"));
-    connect(owari, &QAction::triggered, this, &TTimerProject::owariClick);
+void TTimerProject::MenuCommand(TMenuCommand command)
+{
+    switch (command) {
+    case TMenuCommand::Settings: SetteiClick(); return;
+    case TMenuCommand::PowerOff: syuryouClick(); return;
+    case TMenuCommand::Reboot: resetClick(); return;
+    case TMenuCommand::LogOff: logoffClick(); return;
+    case TMenuCommand::Quit: owariClick(); return;
+    }
 }
 
 void TTimerProject::StartTick()
@@ -358,18 +375,17 @@ void TTimerProject::SayWindowHints()
         Services.Hints.ForbidMove(*this);
 }
 
-void TTimerProject::syuryouClick() { ExitWindows(TExitRequest::PowerOff, QStringLiteral("終了しますか？")); }
+void TTimerProject::syuryouClick() { ExitWindows(TMenuCommand::PowerOff); }
 
-void TTimerProject::resetClick() { ExitWindows(TExitRequest::Reboot, QStringLiteral("再起動しますか？")); }
+void TTimerProject::resetClick() { ExitWindows(TMenuCommand::Reboot); }
 
-void TTimerProject::logoffClick() { ExitWindows(TExitRequest::LogOff, QStringLiteral("ログオフしますか？")); }
+void TTimerProject::logoffClick() { ExitWindows(TMenuCommand::LogOff); }
 
-void TTimerProject::ExitWindows(TExitRequest request, const QString& question)
+void TTimerProject::ExitWindows(TMenuCommand command)
 {
     // Nothing is saved: the position stays as the last quit or "保存終了" left it.
-    if (!Settings_.NoExitConfirmation && !TConfirmationBox::Ask(this, question))
-        return;
-    Services.Power.Request(request);
+    TBoxConfirmation confirmation(this);
+    TMenuCommands(confirmation, Services.Power).ExitWindows(command, Settings_);
 }
 
 void TTimerProject::SetteiClick()

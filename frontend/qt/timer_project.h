@@ -13,6 +13,7 @@
 #include "clock_label.h"
 #include "clock_core.h"
 #include "clock_settings.h"
+#include "menu_commands.h"
 #include "message_box.h"
 #include "power_requests.h"
 #include "registry_backend.h"
@@ -100,7 +101,8 @@ private:
     void MouseDown(Qt::MouseButton button);
     void SpeedButtonClick(mirtel::TButtonId button);
     void MirrorButtons();
-    void ExitWindows(mirtel::TExitRequest request, const QString& question);
+    void MenuCommand(mirtel::TMenuCommand command);
+    void ExitWindows(mirtel::TMenuCommand command);
     void ScheduleTimer1(std::int64_t runStartedMs);
     void KeepReachable();
     void SetClientHeight(int height);
@@ -115,12 +117,7 @@ private:
     mirtel::TClockCore Core_;
     mirtel::TSettingsStore Store;
     QMenu PopupMenu1;
-    QAction* Settei = nullptr;
     QMenu* windows = nullptr;
-    QAction* syuryou = nullptr;
-    QAction* reset = nullptr;
-    QAction* logoff = nullptr;
-    QAction* owari = nullptr;
     QDialog* TabPager = nullptr;
     QPoint HiddenCorner;
     bool HiddenByClick = false;

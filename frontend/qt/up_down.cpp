@@ -1,26 +1,25 @@
 #include "up_down.h"
 
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QValidator>
 
-#include <algorithm>
-
 namespace {
 
-// Refuses typing beyond a number of characters but, unlike QLineEdit's own limit, never cuts
+// Refuses what the model's typing limit refuses but, unlike QLineEdit's own limit, never cuts
 // a longer text set from code: a stored 300 must not be shown, and then saved, as 30.
 class TTypedLength : public QValidator {
 public:
-    TTypedLength(int limit, QObject* parent) : QValidator(parent), Limit(limit) {}
+    TTypedLength(const mirtel::TUpDownModel& model, QObject* parent) : QValidator(parent), Model(model) {}
     State validate(QString& input, int&) const override
     {
-        return input.size() <= Limit ? Acceptable : Invalid;
+        return Model.MayType(input.toStdString()) ? Acceptable : Invalid;
     }
 
 private:
-    int Limit;
+    const mirtel::TUpDownModel& Model;
 };
 
 }  // namespace
@@ -42,20 +41,25 @@ void TUpDown::Associate(QLineEdit* edit)
 {
     Edit = edit;
     Edit->installEventFilter(this);
-    Edit->setText(QString::number(Last));
+    connect(Edit, &QLineEdit::textChanged, this, [this](const QString& text) { Model->Typed(text.toStdString()); });
+    SetMaxLength(Model->MaxLength());
+    Mirror();
 }
 
-void TUpDown::SetRange(std::int16_t min, std::int16_t max)
+void TUpDown::Mirror()
 {
-    Minimum = min;
-    Maximum = max;
+    if (!Edit)
+        return;
+    const QSignalBlocker blocker(Edit);
+    Edit->setText(QString::fromStdString(Model->Text()));
 }
 
 void TUpDown::SetMaxLength(int characters)
 {
+    Model->SetMaxLength(characters);
     if (!Edit)
         return;
-    Edit->setValidator(characters > 0 ? new TTypedLength(characters, Edit) : nullptr);
+    Edit->setValidator(characters > 0 ? new TTypedLength(*Model, Edit) : nullptr);
 }
 
 void TUpDown::SetFieldName(const QString& name)
@@ -67,33 +71,18 @@ void TUpDown::SetFieldName(const QString& name)
         Edit->setAccessibleName(name);
 }
 
-std::int16_t TUpDown::Position() const
-{
-    if (Edit) {
-        bool whole = false;
-        const int typed = Edit->text().toInt(&whole, 10);
-        if (whole && typed >= Minimum && typed <= Maximum)
-            return static_cast<std::int16_t>(typed);
-    }
-    return Last;
-}
+std::int16_t TUpDown::Position() const { return Model->Position(); }
 
 void TUpDown::SetPosition(std::int16_t position)
 {
-    Last = position;
-    if (Edit)
-        Edit->setText(QString::number(position));
+    Model->SetPosition(position);
+    Mirror();
 }
 
 void TUpDown::Step(int delta)
 {
-    int next = Position() + delta;
-    if (delta > 0 && next > Maximum)
-        next = Wrap ? Minimum : Maximum;
-    else if (delta < 0 && next < Minimum)
-        next = Wrap ? Maximum : Minimum;
-    // A stored value outside the range steps back into it.
-    SetPosition(static_cast<std::int16_t>(std::clamp<int>(next, Minimum, Maximum)));
+    Model->Step(delta);
+    Mirror();
 }
 
 bool TUpDown::StepByKey(int key)

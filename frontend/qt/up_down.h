@@ -4,35 +4,42 @@
 
 #include <cstdint>
 
+#include "up_down_model.h"
+
 class QLineEdit;
 class QToolButton;
 
-// A pair of arrow buttons that steps a 16-bit position shown in an associated edit field.
-// Typed text counts only while it is a whole number within the range; otherwise the field
-// keeps the position it had from the last load or step, and that is what Position() gives.
+// A pair of arrow buttons that steps a 16-bit position shown in an associated edit field. The
+// arithmetic and the typing rule are its model's; the widget mirrors the model and tells it
+// what the user typed.
 class TUpDown : public QWidget {
     Q_OBJECT
 
 public:
     explicit TUpDown(QWidget* parent = nullptr);
 
+    // Another model than the widget's own, such as a dialog's; bind before associating.
+    void Bind(mirtel::TUpDownModel& model) { Model = &model; }
     void Associate(QLineEdit* edit);
-    void SetRange(std::int16_t min, std::int16_t max);
+    void SetRange(std::int16_t min, std::int16_t max) { Model->SetRange(min, max); }
     // Lets the up and down keys step the value while the edit field has the focus.
     void SetArrowKeys(bool on) { ArrowKeys = on; }
-    void SetWrap(bool on) { Wrap = on; }
+    void SetWrap(bool on) { Model->SetWrap(on); }
     // How many characters can be typed into the edit field; 0 for no limit. Values set from
     // code are shown in full whatever their length.
     void SetMaxLength(int characters);
     // Names the field for screen readers: the edit field and both arrows.
     void SetFieldName(const QString& name);
 
+    // Shows the model's text, for a model changed from elsewhere.
+    void Mirror();
+
     std::int16_t Position() const;
     void SetPosition(std::int16_t position);
     void Step(int delta);
 
-    std::int16_t Min() const { return Minimum; }
-    std::int16_t Max() const { return Maximum; }
+    std::int16_t Min() const { return Model->Min(); }
+    std::int16_t Max() const { return Model->Max(); }
     QToolButton* UpButton() const { return Up; }
     QToolButton* DownButton() const { return Down; }
 
@@ -47,9 +54,7 @@ private:
     QToolButton* Up = nullptr;
     QToolButton* Down = nullptr;
     QLineEdit* Edit = nullptr;
-    std::int16_t Minimum = 0;
-    std::int16_t Maximum = 100;
-    std::int16_t Last = 0;
-    bool Wrap = true;
+    mirtel::TUpDownModel Own;
+    mirtel::TUpDownModel* Model = &Own;
     bool ArrowKeys = false;
 };
