@@ -1,8 +1,8 @@
 #include "confirmation_box.h"
 
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
+
+#include "centre_on_screen.h"
 
 TConfirmationBox::TConfirmationBox(QWidget* owner, const QString& question)
     : QMessageBox(QMessageBox::Question, QStringLiteral("確認"), question, QMessageBox::NoButton, owner)
@@ -24,10 +24,5 @@ void TConfirmationBox::showEvent(QShowEvent* event)
 {
     // The box has its final size here, and is not on the screen yet.
     QMessageBox::showEvent(event);
-    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect placed = frameGeometry();
-    placed.moveCenter(screen->availableGeometry().center());
-    move(placed.topLeft());
+    CentreOnOwnersScreen(*this);
 }

@@ -5,13 +5,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
 
 #include <vector>
 
+#include "centre_on_screen.h"
+#include "faces.h"
 #include "program_icon.h"
 #include "registry.h"
 #include "store_report.h"
@@ -24,14 +25,6 @@ namespace {
 
 using TModel = TSettingsDialogModel;
 constexpr int HideField = TModel::HideField;
-
-QFont MinchoFont(int pixels)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho")});
-    font.setPixelSize(pixels);
-    return font;
-}
 
 }  // namespace
 
@@ -83,9 +76,7 @@ TTabPager::~TTabPager() = default;
 
 void TTabPager::SetFonts()
 {
-    QFont dialogFont;
-    dialogFont.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
-    dialogFont.setPixelSize(12);
+    const QFont dialogFont = TFaces::Window();
     setFont(dialogFont);
 
     const std::pair<int, QList<QWidget*>> sizes[] = {
@@ -96,12 +87,12 @@ void TTabPager::SetFonts()
     };
     for (const auto& [pixels, widgets] : sizes)
         for (QWidget* widget : widgets)
-            widget->setFont(MinchoFont(pixels));
+            widget->setFont(TFaces::Mincho(pixels));
     for (int n = 1; n < HideField; ++n)
-        Edit(n)->setFont(MinchoFont(19));
+        Edit(n)->setFont(TFaces::Mincho(19));
     for (QLabel* unit : {ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5, ui->Label6, ui->Label7, ui->Label8,
                          ui->Label9, ui->Label11, ui->Label12, ui->Label14, ui->Label15, ui->Label17, ui->Label18})
-        unit->setFont(MinchoFont(19));
+        unit->setFont(TFaces::Mincho(19));
 
     // All five tab captions side by side, without scroll arrows: the largest face that fits.
     QTabBar* tabs = ui->Settei_Tab->tabBar();
@@ -168,20 +159,9 @@ void TTabPager::setVisible(bool visible)
             FacesSet = true;
         }
         FormCreate();
-        CentreOnScreen();
+        CentreOnOwnersScreen(*this);
     }
     QDialog::setVisible(visible);
-}
-
-void TTabPager::CentreOnScreen()
-{
-    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    // The frame is known once the dialog has been shown; before that, the client area stands in.
-    const QSize outer = frameGeometry().size().expandedTo(size());
-    const QRect area = screen->availableGeometry();
-    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 
 void TTabPager::FormCreate()

@@ -82,7 +82,6 @@ private:
     int SelectedRow() const;
     void SetFonts();
     void PlaceHideField();
-    void CentreOnScreen();
     bool RunStore(const std::function<void()>& operation);
 
     TServices Services;

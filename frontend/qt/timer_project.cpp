@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "confirmation_box.h"
+#include "faces.h"
 #include "registry.h"
 #include "store_report.h"
 #include "ui_Timer.h"
@@ -34,14 +35,6 @@ QFont ClockFont(int clientWidth)
             clientWidth)
             break;
     }
-    return font;
-}
-
-QFont MinchoFont(int pixels)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho")});
-    font.setPixelSize(pixels);
     return font;
 }
 
@@ -87,19 +80,16 @@ TTimerProject::~TTimerProject() { Services.Tick.SetTick({}); }
 
 void TTimerProject::SetFaces()
 {
-    QFont windowFont;
-    windowFont.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
-    windowFont.setPixelSize(12);
-    setFont(windowFont);
+    setFont(TFaces::Window());
     const QFont clockFont = ClockFont(TWindowMetrics::DesignedClientWidth);
     for (QLabel* label : {ui->Label1, ui->Label2, ui->Panel1, ui->Panel2})
         label->setFont(clockFont);
     DateLabel.Attach(ui->Label1, TClockLabel::TEdge::Left, ui->SpeedButton1->y());
     TimeLabel.Attach(ui->Label2, TClockLabel::TEdge::Right, ui->SpeedButton1->y());
     for (QToolButton* b : {ui->SpeedButton1, ui->SpeedButton2, ui->SpeedButton3})
-        b->setFont(MinchoFont(15));
+        b->setFont(TFaces::Mincho(15));
     for (QToolButton* b : {ui->SpeedButton4, ui->SpeedButton5})
-        b->setFont(MinchoFont(13));
+        b->setFont(TFaces::Mincho(13));
     for (QLabel* panel : {ui->Panel1, ui->Panel2}) {
         QPalette colours = panel->palette();
         colours.setColor(QPalette::Window, Qt::black);

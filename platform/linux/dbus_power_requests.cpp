@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "dbus_send.h"
+
 namespace mirtel {
 
 namespace {
@@ -70,17 +72,12 @@ struct TOwnConnection {
     QDBusConnection Bus;
 };
 
-// The bus handles a connection's messages in order, so once it has answered a ping sent after
-// the request it holds the request too: the request is not lost if the clock ends straight away.
 void SendAndForget(const QDBusConnection& bus, QDBusMessage message)
 {
     if (!bus.isConnected())
         return;
     message.setInteractiveAuthorizationAllowed(true);
-    bus.send(message);
-    bus.call(QDBusMessage::createMethodCall(BusService, BusPath, QStringLiteral("org.freedesktop.DBus.Peer"),
-                                            QStringLiteral("Ping")),
-             QDBus::Block, TDBusPowerRequests::BusTimeoutMs);
+    SendThenPing(bus, message, TDBusPowerRequests::BusTimeoutMs);
 }
 
 void SendToLogin1(const QString& method, const QVariantList& arguments)

@@ -5,6 +5,8 @@
 #include <QDBusMessage>
 #include <QFileInfo>
 
+#include "dbus_send.h"
+
 namespace {
 
 // libdbus would otherwise start a bus of its own (dbus-launch) when none is announced, and
@@ -47,14 +49,11 @@ TSessionInstance::TOutcome TSessionInstance::Claim()
         return TOutcome::NoBus;
 
     // Sent without waiting for the answer: the running clock may be busy playing a chime,
-    // and it shows itself as soon as it is free. The bus has the message once it has
-    // answered the ping that follows.
+    // and it shows itself as soon as it is free.
     QDBusMessage activate = QDBusMessage::createMethodCall(service, path, QStringLiteral("org.freedesktop.Application"),
                                                            QStringLiteral("Activate"));
     activate << QVariantMap();
-    bus.send(activate);
-    bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                            QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
+    SendThenPing(bus, activate);
     return TOutcome::AlreadyRunning;
 }
 
