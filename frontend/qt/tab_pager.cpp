@@ -29,18 +29,18 @@ constexpr int HideField = TModel::HideField;
 }  // namespace
 
 TTabPager::TTabPager(const TServices& services, QWidget* parent)
-    : QDialog(parent), Services(services), ui(std::make_unique<Ui::TabPager>()), Store(services.Registry)
+    : QDialog(parent), Services(services), Form(std::make_unique<Ui::TabPager>()), Store(services.Registry)
 {
-    ui->setupUi(this);
+    ui.setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(423, 276);
     const QIcon icon = ProgramIcon();
     setWindowIcon(icon);
-    ui->Image1->setPixmap(icon.pixmap(QSize(32, 32)));
+    ui.Image1->setPixmap(icon.pixmap(QSize(32, 32)));
 
     ChimeItems = new QButtonGroup(this);
-    const QList<QRadioButton*> items = {ui->RadioButton1, ui->RadioButton2, ui->RadioButton3, ui->RadioButton4};
+    const QList<QRadioButton*> items = {ui.RadioButton1, ui.RadioButton2, ui.RadioButton3, ui.RadioButton4};
     for (int i = 0; i < items.size(); ++i)
         ChimeItems->addButton(items[i], i);
     connect(ChimeItems, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
@@ -61,13 +61,13 @@ TTabPager::TTabPager(const TServices& services, QWidget* parent)
         connect(CheckBox(box), &QCheckBox::toggled, this, [this, box](bool on) { Model.SetChecked(box, on); });
     for (int box : TModel::EnablingBoxes())
         connect(CheckBox(box), &QCheckBox::clicked, this, [this, box] { ApplyEnablingRule(box); });
-    connect(ui->Button1, &QPushButton::clicked, this, &TTabPager::Button1Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->Button3, &QPushButton::clicked, this, &TTabPager::Button3Click);
-    connect(ui->Button4, &QPushButton::clicked, this, &TTabPager::Button4Click);
-    connect(ui->ListBox1, &QListWidget::itemDoubleClicked, this, &TTabPager::Button4Click);
-    connect(ui->Button5, &QPushButton::clicked, this, &TTabPager::Button5Click);
-    connect(ui->Button6, &QPushButton::clicked, this, &TTabPager::Button6Click);
+    connect(ui.Button1, &QPushButton::clicked, this, &TTabPager::Button1Click);
+    connect(ui.Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui.Button3, &QPushButton::clicked, this, &TTabPager::Button3Click);
+    connect(ui.Button4, &QPushButton::clicked, this, &TTabPager::Button4Click);
+    connect(ui.ListBox1, &QListWidget::itemDoubleClicked, this, &TTabPager::Button4Click);
+    connect(ui.Button5, &QPushButton::clicked, this, &TTabPager::Button5Click);
+    connect(ui.Button6, &QPushButton::clicked, this, &TTabPager::Button6Click);
 
     FormCreate();
 }
@@ -80,27 +80,27 @@ void TTabPager::SetFonts()
     setFont(dialogFont);
 
     const std::pair<int, QList<QWidget*>> sizes[] = {
-        {13, {ui->Button1, ui->Button2, ui->Button3, ui->Button4, ui->Button6, ui->RadioGroup1}},
-        {16, {ui->ListBox1, ui->Button5, ui->CheckBox1, ui->CheckBox2, ui->CheckBox3, ui->Label10, ui->Label13,
-              ui->Label16, ui->Edit16, ui->Label21, ui->Label22}},
-        {19, {ui->CheckBox4, ui->CheckBox5, ui->CheckBox6, ui->CheckBox7, ui->CheckBox8, ui->Label19, ui->Label20}},
+        {13, {ui.Button1, ui.Button2, ui.Button3, ui.Button4, ui.Button6, ui.RadioGroup1}},
+        {16, {ui.ListBox1, ui.Button5, ui.CheckBox1, ui.CheckBox2, ui.CheckBox3, ui.Label10, ui.Label13,
+              ui.Label16, ui.Edit16, ui.Label21, ui.Label22}},
+        {19, {ui.CheckBox4, ui.CheckBox5, ui.CheckBox6, ui.CheckBox7, ui.CheckBox8, ui.Label19, ui.Label20}},
     };
     for (const auto& [pixels, widgets] : sizes)
         for (QWidget* widget : widgets)
             widget->setFont(TFaces::Mincho(pixels));
     for (int n = 1; n < HideField; ++n)
         Edit(n)->setFont(TFaces::Mincho(19));
-    for (QLabel* unit : {ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5, ui->Label6, ui->Label7, ui->Label8,
-                         ui->Label9, ui->Label11, ui->Label12, ui->Label14, ui->Label15, ui->Label17, ui->Label18})
+    for (QLabel* unit : {ui.Label1, ui.Label2, ui.Label3, ui.Label4, ui.Label5, ui.Label6, ui.Label7, ui.Label8,
+                         ui.Label9, ui.Label11, ui.Label12, ui.Label14, ui.Label15, ui.Label17, ui.Label18})
         unit->setFont(TFaces::Mincho(19));
 
     // All five tab captions side by side, without scroll arrows: the largest face that fits.
-    QTabBar* tabs = ui->Settei_Tab->tabBar();
+    QTabBar* tabs = ui.Settei_Tab->tabBar();
     QFont tabFont = dialogFont;
     for (int pixels = 12; pixels >= 8; --pixels) {
         tabFont.setPixelSize(pixels);
         tabs->setFont(tabFont);
-        if (tabs->sizeHint().width() <= ui->Settei_Tab->width())
+        if (tabs->sizeHint().width() <= ui.Settei_Tab->width())
             break;
     }
 }
@@ -109,40 +109,40 @@ void TTabPager::PlaceHideField()
 {
     // The field covers the run of ideographic spaces in the caption of its check box,
     // wherever the face in use puts it.
-    const QFontMetrics m(ui->CheckBox7->font());
-    const QStyle* style = ui->CheckBox7->style();
-    const int textLeft = ui->CheckBox7->x() + style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, ui->CheckBox7) +
-                         style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, ui->CheckBox7);
+    const QFontMetrics m(ui.CheckBox7->font());
+    const QStyle* style = ui.CheckBox7->style();
+    const int textLeft = ui.CheckBox7->x() + style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, ui.CheckBox7) +
+                         style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, ui.CheckBox7);
     const int gapLeft = textLeft + m.horizontalAdvance(QStringLiteral("左クリックで"));
     const int gap = m.horizontalAdvance(QStringLiteral("　　　　　"));
-    const int pairWidth = ui->Edit16->width() + ui->UpDown16->width();
+    const int pairWidth = ui.Edit16->width() + ui.UpDown16->width();
     const int left = gapLeft + (gap - pairWidth) / 2;
-    ui->Edit16->move(left, ui->Edit16->y());
-    ui->UpDown16->move(left + ui->Edit16->width(), ui->UpDown16->y());
-    ui->Edit16->raise();
-    ui->UpDown16->raise();
+    ui.Edit16->move(left, ui.Edit16->y());
+    ui.UpDown16->move(left + ui.Edit16->width(), ui.UpDown16->y());
+    ui.Edit16->raise();
+    ui.UpDown16->raise();
 }
 
 TUpDown* TTabPager::UpDown(int number) const
 {
-    TUpDown* const all[UpDownCount] = {ui->UpDown1,  ui->UpDown2,  ui->UpDown3,  ui->UpDown4,  ui->UpDown5,  ui->UpDown6,
-                                       ui->UpDown7,  ui->UpDown8,  ui->UpDown9,  ui->UpDown10, ui->UpDown11, ui->UpDown12,
-                                       ui->UpDown13, ui->UpDown14, ui->UpDown15, ui->UpDown16};
+    TUpDown* const all[UpDownCount] = {ui.UpDown1,  ui.UpDown2,  ui.UpDown3,  ui.UpDown4,  ui.UpDown5,  ui.UpDown6,
+                                       ui.UpDown7,  ui.UpDown8,  ui.UpDown9,  ui.UpDown10, ui.UpDown11, ui.UpDown12,
+                                       ui.UpDown13, ui.UpDown14, ui.UpDown15, ui.UpDown16};
     return all[number - 1];
 }
 
 QLineEdit* TTabPager::Edit(int number) const
 {
-    QLineEdit* const all[UpDownCount] = {ui->Edit1,  ui->Edit2,  ui->Edit3,  ui->Edit4,  ui->Edit5,  ui->Edit6,
-                                         ui->Edit7,  ui->Edit8,  ui->Edit9,  ui->Edit10, ui->Edit11, ui->Edit12,
-                                         ui->Edit13, ui->Edit14, ui->Edit15, ui->Edit16};
+    QLineEdit* const all[UpDownCount] = {ui.Edit1,  ui.Edit2,  ui.Edit3,  ui.Edit4,  ui.Edit5,  ui.Edit6,
+                                         ui.Edit7,  ui.Edit8,  ui.Edit9,  ui.Edit10, ui.Edit11, ui.Edit12,
+                                         ui.Edit13, ui.Edit14, ui.Edit15, ui.Edit16};
     return all[number - 1];
 }
 
 QCheckBox* TTabPager::CheckBox(int number) const
 {
-    QCheckBox* const all[CheckBoxCount] = {ui->CheckBox1, ui->CheckBox2, ui->CheckBox3, ui->CheckBox4,
-                                           ui->CheckBox5, ui->CheckBox6, ui->CheckBox7, ui->CheckBox8};
+    QCheckBox* const all[CheckBoxCount] = {ui.CheckBox1, ui.CheckBox2, ui.CheckBox3, ui.CheckBox4,
+                                           ui.CheckBox5, ui.CheckBox6, ui.CheckBox7, ui.CheckBox8};
     return all[number - 1];
 }
 
@@ -166,9 +166,9 @@ void TTabPager::setVisible(bool visible)
 
 void TTabPager::FormCreate()
 {
-    if (ui->ListBox1->currentRow() != 0 || !ui->ListBox1->item(0)->isSelected()) {
-        const QSignalBlocker blocker(ui->ListBox1);
-        ui->ListBox1->setCurrentRow(0);
+    if (ui.ListBox1->currentRow() != 0 || !ui.ListBox1->item(0)->isSelected()) {
+        const QSignalBlocker blocker(ui.ListBox1);
+        ui.ListBox1->setCurrentRow(0);
     }
     // What a failed load read before it stopped shows, as it would have in the controls.
     const bool loaded = RunStore([this] { Store.LoadDialogValues(Model); });
@@ -220,8 +220,8 @@ void TTabPager::Button3Click()
 
 int TTabPager::SelectedRow() const
 {
-    const QList<QListWidgetItem*> selected = ui->ListBox1->selectedItems();
-    return selected.isEmpty() ? -1 : ui->ListBox1->row(selected.constFirst());
+    const QList<QListWidgetItem*> selected = ui.ListBox1->selectedItems();
+    return selected.isEmpty() ? -1 : ui.ListBox1->row(selected.constFirst());
 }
 
 void TTabPager::Button4Click()

@@ -85,7 +85,9 @@ private:
     bool RunStore(const std::function<void()>& operation);
 
     TServices Services;
-    std::unique_ptr<Ui::TabPager> ui;
+    // The generated form, kept out of this header.
+    std::unique_ptr<Ui::TabPager> Form;
+    Ui::TabPager& ui = *Form;
     mirtel::TSettingsStore Store;
     // The four items of RadioGroup1; its checked id is the index.
     QButtonGroup* ChimeItems = nullptr;

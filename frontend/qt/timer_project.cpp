@@ -63,10 +63,10 @@ TMouseButton CoreButton(Qt::MouseButton button)
 }  // namespace
 
 TTimerProject::TTimerProject(const TServices& services, QWidget* parent)
-    : QWidget(parent), Services(services), ui(std::make_unique<Ui::TimerProject>()),
+    : QWidget(parent), Services(services), Form(std::make_unique<Ui::TimerProject>()),
       Core_(services.Clock, services.Sound, *this, Settings_), Store(services.Registry), PopupMenu1(this)
 {
-    ui->setupUi(this);
+    ui.setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     SetFaces();
     ConnectButtons();
@@ -82,15 +82,15 @@ void TTimerProject::SetFaces()
 {
     setFont(TFaces::Window());
     const QFont clockFont = ClockFont(TWindowMetrics::DesignedClientWidth);
-    for (QLabel* label : {ui->Label1, ui->Label2, ui->Panel1, ui->Panel2})
+    for (QLabel* label : {ui.Label1, ui.Label2, ui.Panel1, ui.Panel2})
         label->setFont(clockFont);
-    DateLabel.Attach(ui->Label1, TClockLabel::TEdge::Left, ui->SpeedButton1->y());
-    TimeLabel.Attach(ui->Label2, TClockLabel::TEdge::Right, ui->SpeedButton1->y());
-    for (QToolButton* b : {ui->SpeedButton1, ui->SpeedButton2, ui->SpeedButton3})
+    DateLabel.Attach(ui.Label1, TClockLabel::TEdge::Left, ui.SpeedButton1->y());
+    TimeLabel.Attach(ui.Label2, TClockLabel::TEdge::Right, ui.SpeedButton1->y());
+    for (QToolButton* b : {ui.SpeedButton1, ui.SpeedButton2, ui.SpeedButton3})
         b->setFont(TFaces::Mincho(15));
-    for (QToolButton* b : {ui->SpeedButton4, ui->SpeedButton5})
+    for (QToolButton* b : {ui.SpeedButton4, ui.SpeedButton5})
         b->setFont(TFaces::Mincho(13));
-    for (QLabel* panel : {ui->Panel1, ui->Panel2}) {
+    for (QLabel* panel : {ui.Panel1, ui.Panel2}) {
         QPalette colours = panel->palette();
         colours.setColor(QPalette::Window, Qt::black);
         colours.setColor(QPalette::WindowText, Qt::yellow);
@@ -237,8 +237,8 @@ void TTimerProject::MirrorButtons()
 
 QToolButton* TTimerProject::Button(TButtonId button) const
 {
-    QToolButton* const buttons[] = {ui->SpeedButton1, ui->SpeedButton2, ui->SpeedButton3, ui->SpeedButton4,
-                                    ui->SpeedButton5};
+    QToolButton* const buttons[] = {ui.SpeedButton1, ui.SpeedButton2, ui.SpeedButton3, ui.SpeedButton4,
+                                    ui.SpeedButton5};
     return buttons[button];
 }
 
@@ -253,9 +253,9 @@ void TTimerProject::SetLabel2Text(const std::string& text)
     TimeLabel.SetText(QString::fromStdString(text), ClientWidth());
 }
 
-void TTimerProject::SetPanel1Text(const std::string& text) { ui->Panel1->setText(QString::fromStdString(text)); }
+void TTimerProject::SetPanel1Text(const std::string& text) { ui.Panel1->setText(QString::fromStdString(text)); }
 
-void TTimerProject::SetPanel2Text(const std::string& text) { ui->Panel2->setText(QString::fromStdString(text)); }
+void TTimerProject::SetPanel2Text(const std::string& text) { ui.Panel2->setText(QString::fromStdString(text)); }
 
 void TTimerProject::SetButtonCaption(TButtonId button, const std::string& caption)
 {
@@ -276,15 +276,15 @@ void TTimerProject::Collapse()
     SetClientHeight(TWindowMetrics::CollapsedHeight(Core_.State().BaseHeight));
     // Some window managers make the window taller than asked (KWin: as tall as its caption);
     // the panel row must not show in what they add.
-    ui->Panel1->hide();
-    ui->Panel2->hide();
+    ui.Panel1->hide();
+    ui.Panel2->hide();
 }
 
 void TTimerProject::Expand()
 {
     SetClientHeight(TWindowMetrics::ExpandedHeight(Core_.State().BaseHeight));
-    ui->Panel1->show();
-    ui->Panel2->show();
+    ui.Panel1->show();
+    ui.Panel2->show();
 }
 
 void TTimerProject::Hide()

@@ -112,7 +112,9 @@ private:
     QToolButton* Button(mirtel::TButtonId button) const;
 
     TServices Services;
-    std::unique_ptr<Ui::TimerProject> ui;
+    // The generated form, kept out of this header.
+    std::unique_ptr<Ui::TimerProject> Form;
+    Ui::TimerProject& ui = *Form;
     mirtel::TClockSettings Settings_;
     mirtel::TClockCore Core_;
     mirtel::TSettingsStore Store;
