@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "command_line.h"
+#include "data_files.h"
 #include "dbus_power_requests.h"
 #include "display_check.h"
 #include "file_dialog.h"
@@ -56,7 +57,8 @@ int main(int argc, char* argv[])
     // The settings dialog is made here, after the main window has created the settings key.
     TQtFileDialog files;
     TDesktopHelpViewer help;
-    TTabPager TabPager({registry, sound, messages, TimerProject, files, help, TDataFiles()}, &TimerProject);
+    const TDataFiles dataFiles;
+    TTabPager TabPager({registry, sound, messages, TimerProject, files, help, dataFiles}, &TimerProject);
     TimerProject.SetSettingsDialog(&TabPager);
 
     TimerProject.show();

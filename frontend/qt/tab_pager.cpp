@@ -209,7 +209,7 @@ void TTabPager::Button3Click()
 {
     const QString helpFile = QFileInfo(qApp->property("helpFile").toString()).fileName();
     const QString manual = QFileInfo(helpFile).completeBaseName() + QStringLiteral(".html");
-    const QString path = Services.DataFiles.Find(manual);
+    const QString path = QString::fromStdString(Services.DataFiles.Find(manual.toStdString()));
     if (path.isEmpty()) {
         Services.Messages.ShowError(this, QStringLiteral("ヘルプファイル %1 が見つかりません。").arg(manual));
         return;
@@ -229,7 +229,7 @@ void TTabPager::Button4Click()
     IFileDialog::TRequest request{LastChosenFile, {}, WavFilter};
     if (LastChosenFile.isEmpty()) {
         // The first time in a run, browsing starts among the sounds that come with the clock.
-        const QString sounds = Services.DataFiles.Find(QStringLiteral("sounds"));
+        const QString sounds = QString::fromStdString(Services.DataFiles.Find("sounds"));
         if (QFileInfo(sounds).isDir())
             request.StartFolder = sounds;
     }

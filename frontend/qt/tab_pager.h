@@ -7,7 +7,7 @@
 #include <string>
 
 #include "clock_settings.h"
-#include "data_files.h"
+#include "data_file_lookup.h"
 #include "file_dialog.h"
 #include "help_viewer.h"
 #include "message_box.h"
@@ -41,7 +41,7 @@ public:
         IFileDialog& Files;
         IHelpViewer& Help;
         // Where the manual and the sounds that come with the clock are looked up.
-        TDataFiles DataFiles;
+        const mirtel::IDataFiles& DataFiles;
     };
 
     static constexpr int UpDownCount = mirtel::TSettingsDialogModel::UpDownCount;

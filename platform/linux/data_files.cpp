@@ -13,12 +13,12 @@ QStringList TDataFiles::DefaultFolders()
             QStringLiteral(MIRTEL_DATADIR)};
 }
 
-QString TDataFiles::Find(const QString& relativePath) const
+std::string TDataFiles::Find(const std::string& relativePath) const
 {
     for (const QString& folder : Folders) {
-        const QFileInfo candidate(QDir(folder), relativePath);
+        const QFileInfo candidate(QDir(folder), QString::fromStdString(relativePath));
         if (candidate.exists())
-            return candidate.absoluteFilePath();
+            return candidate.absoluteFilePath().toStdString();
     }
     return {};
 }

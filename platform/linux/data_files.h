@@ -3,16 +3,17 @@
 #include <QString>
 #include <QStringList>
 
-// Finds the files that come with the clock (the manual, its sounds): beside the executable
-// first, so that a build tree works as it stands, then in the installed data folder.
-class TDataFiles {
+#include "data_file_lookup.h"
+
+// Looks for the files that come with the clock beside the executable first, so that a build
+// tree works as it stands, then in the installed data folder.
+class TDataFiles : public mirtel::IDataFiles {
 public:
     explicit TDataFiles(QStringList folders = DefaultFolders()) : Folders(std::move(folders)) {}
 
     static QStringList DefaultFolders();
 
-    // The absolute path of the first match, or an empty string when it is nowhere.
-    QString Find(const QString& relativePath) const;
+    std::string Find(const std::string& relativePath) const override;
     const QStringList& SearchFolders() const { return Folders; }
 
 private:
