@@ -21,7 +21,7 @@ deps-fuzz:
 run: deps-run
 	cmake --preset run
 	cmake --build --preset run
-	./build/ui/mirtel
+	./build/app/linux/mirtel
 
 build: deps-test
 	cmake --preset default

@@ -3,7 +3,7 @@
 # launch to the mapped window, resident memory after a minute, CPU time over that minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mirtel=$(realpath build/ui/mirtel)
+mirtel=$(realpath build/app/linux/mirtel)
 seconds=${MEASURE_SECONDS:-60}
 source scripts/x-session.sh
 start_x_session

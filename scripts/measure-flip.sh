@@ -21,7 +21,7 @@ if [ ! -f "$tool_source" ]; then
 fi
 tool_source=$(realpath "$tool_source")
 cd "$here/.."
-mirtel=$(realpath "${MIRTEL:-build/ui/mirtel}")
+mirtel=$(realpath "${MIRTEL:-build/app/linux/mirtel}")
 [ -x "$mirtel" ] || { echo "measure-flip: no clock at $mirtel; build it first" >&2; exit 1; }
 seconds=${MEASURE_SECONDS:-120}
 source scripts/x-session.sh

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v import >/dev/null || { sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo; $sudo apt-get install -y -q imagemagick; }
-mirtel=$(realpath build/ui/mirtel)
+mirtel=$(realpath build/app/linux/mirtel)
 source scripts/x-session.sh
 start_x_session
 

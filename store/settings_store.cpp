@@ -12,6 +12,16 @@ const TSettingsField* NumericBegin() { return SettingsFields().data(); }
 const TSettingsField* NumericEnd() { return SettingsFields().data() + NumericFieldCount; }
 const TSettingsField* FlagsEnd() { return SettingsFields().data() + SettingsFields().size(); }
 
+// The values of the main window's outer top-left corner.
+constexpr const char* TopValue = "Top";
+constexpr const char* LeftValue = "Left";
+
+void WritePosition(TRegistry& reg, const IWindowPosition& window)
+{
+    reg.WriteInteger(TopValue, window.Top());
+    reg.WriteInteger(LeftValue, window.Left());
+}
+
 void ReadSettingsInto(TRegistry& reg, TClockSettings& live)
 {
     for (const TSettingsField* f = NumericBegin(); f != FlagsEnd(); ++f)
@@ -45,16 +55,15 @@ void TSettingsStore::LoadAtStartup(TClockSettings& live, IWindowPosition& window
             live = FirstRunDefaults;
             const auto& fields = SettingsFields();
             reg.WriteInteger(fields[0].RegistryName, fields[0].Get(live));
-            reg.WriteInteger("Top", window.Top());
-            reg.WriteInteger("Left", window.Left());
+            WritePosition(reg, window);
             for (const TSettingsField* f = NumericBegin() + 1; f != FlagsEnd(); ++f)
                 reg.WriteInteger(f->RegistryName, f->Get(live));
         }
         reg.CloseKey();
     }
     reg.OpenKey(KeyPath, false);
-    window.SetTop(reg.ReadInteger("Top"));
-    window.SetLeft(reg.ReadInteger("Left"));
+    window.SetTop(reg.ReadInteger(TopValue));
+    window.SetLeft(reg.ReadInteger(LeftValue));
     ReadSettingsInto(reg, live);
     reg.CloseKey();
 }
@@ -85,8 +94,7 @@ void TSettingsStore::SaveDialogValues(const ISettingsDialog& dialog, const IWind
     int upDown = 1;
     for (const TSettingsField* f = NumericBegin() + 1; f != NumericEnd(); ++f)
         reg.WriteInteger(f->RegistryName, dialog.Position(upDown++));
-    reg.WriteInteger("Top", window.Top());
-    reg.WriteInteger("Left", window.Left());
+    WritePosition(reg, window);
     int checkBox = 1;
     for (const TSettingsField* f = NumericEnd(); f != FlagsEnd(); ++f)
         reg.WriteBool(f->RegistryName, dialog.Checked(checkBox++));
@@ -105,8 +113,7 @@ void TSettingsStore::SaveWindowPosition(const IWindowPosition& window)
 {
     TRegistry reg(Registry);
     reg.OpenKey(KeyPath, false);
-    reg.WriteInteger("Top", window.Top());
-    reg.WriteInteger("Left", window.Left());
+    WritePosition(reg, window);
     reg.CloseKey();
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QtGlobal>
-
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "qt_switches.h"
 
@@ -23,11 +23,11 @@ protected:
     void SetUp() override
     {
         if (GetParam().User)
-            qputenv(Switch, *GetParam().User);
+            setenv(Switch, *GetParam().User, 1);
         else
-            qunsetenv(Switch);
+            unsetenv(Switch);
     }
-    void TearDown() override { qunsetenv(Switch); }
+    void TearDown() override { unsetenv(Switch); }
 };
 
 // The program's switch is on while Qt starts and gone afterwards; the user's own value is
@@ -35,12 +35,12 @@ protected:
 TEST_P(QtSwitches, SetOnlyWhereTheUserDidNotAndOnlyWhileQtStarts)
 {
     TQtSwitches switches;
-    EXPECT_TRUE(qEnvironmentVariableIsSet(Switch));
-    EXPECT_EQ(qgetenv(Switch), QByteArray(GetParam().Read));
+    ASSERT_NE(std::getenv(Switch), nullptr);
+    EXPECT_EQ(std::string(std::getenv(Switch)), GetParam().Read);
     switches.Withdraw();
-    EXPECT_EQ(qEnvironmentVariableIsSet(Switch), GetParam().User.has_value());
+    EXPECT_EQ(std::getenv(Switch) != nullptr, GetParam().User.has_value());
     if (GetParam().User)
-        EXPECT_EQ(qgetenv(Switch), QByteArray(*GetParam().User));
+        EXPECT_EQ(std::string(std::getenv(Switch)), *GetParam().User);
     EXPECT_TRUE(switches.Set().empty());
 }
 

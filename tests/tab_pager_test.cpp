@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "core_fakes.h"
+#include "data_files.h"
 #include "reg_file_backend.h"
 #include "registry.h"
 #include "store_fakes.h"
@@ -97,8 +98,10 @@ struct ClockWithDialog {
     FakeFiles Files;
     FakeHelp Help;
     RecordingPower Power;
-    TTimerProject Window{{Clock, Sound, Registry, Hints, Messages, Power, false}};
-    TTabPager Dialog{{Registry, Sound, Messages, Window, Files, Help, TDataFiles(QStringList())}, &Window};
+    FakeTickSource Ticks;
+    TDataFiles NoDataFiles{QStringList()};
+    TTimerProject Window{{Clock, Sound, Registry, Hints, Messages, Power, Ticks}};
+    TTabPager Dialog{{Registry, Sound, Messages, Window, Files, Help, NoDataFiles}, &Window};
 };
 
 // A store file as the first start leaves it, and the dialog made over it.
@@ -114,7 +117,7 @@ struct DialogRig {
     void Build()
     {
         Dialog = std::make_unique<TTabPager>(
-            TTabPager::TServices{Registry, Sound, Messages, MainWindow, Files, Help, TDataFiles({DataFolder()})});
+            TTabPager::TServices{Registry, Sound, Messages, MainWindow, Files, Help, DataFiles});
     }
 
     QString DataFolder() const { return QString::fromStdString((Folder.Path / "data").string()); }
@@ -179,6 +182,7 @@ struct DialogRig {
     }
 
     TempFolder Folder;
+    const TDataFiles DataFiles{{DataFolder()}};
     TRegFileBackend File{Folder.Path / "registry.reg"};
     RefusingBackend Registry{File};
     FakeClock Clock;

@@ -98,14 +98,15 @@ private slots:
         QFETCH(QString, source);
         int ticks = 0;
         auto tick = [&ticks] { ++ticks; };
-        std::unique_ptr<ITickSource> s;
+        std::unique_ptr<mirtel::ITickSource> s;
         if (source == QStringLiteral("timer"))
-            s = std::make_unique<TTimerTickSource>(tick);
+            s = std::make_unique<TTimerTickSource>();
 #ifdef MIRTEL_HAVE_TIMERFD
         else
-            s = TTimerFdTickSource::Create(tick);
+            s = TTimerFdTickSource::Create();
 #endif
         QVERIFY(s);
+        s->SetTick(tick);
 
         const std::int64_t now = RealNowMs();
         s->Aim(now + 3600000, now);

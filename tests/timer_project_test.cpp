@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "box_answerer.h"
+#include "timer_tick_source.h"
 #include "window_metrics.h"
 #include "window_rig.h"
 
@@ -44,6 +45,24 @@ class TimerProjectTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The tick is aimed once as the window is made, and again from the start of each run.
+    void eachTickAimsTheNextFromWhereItStarted()
+    {
+        Rig rig;
+        rig.Window.reset();
+        rig.Ticks.Aims.clear();
+        rig.Clock.Now = At(9, 0, 0, 37);
+        rig.Build();
+        using TAim = FakeTickSource::TAim;
+        QCOMPARE(rig.Ticks.Aims, (std::vector<TAim>{TAim{At(9, 0, 0, 37), At(9, 0, 0, 37)}}));
+        rig.Clock.Now = At(9, 0, 0, 201);
+        rig.Ticks.Fire();
+        QCOMPARE(rig.Ticks.Aims.back(), (TAim{At(9, 0, 0, 201), At(9, 0, 0, 201)}));
+        QCOMPARE(rig.Ticks.Aims.size(), std::size_t{2});
+        rig.Window.reset();
+        QVERIFY(!rig.Ticks.Tick);
+    }
+
     void designedWindowOnFirstStart()
     {
         Rig rig;
@@ -344,7 +363,9 @@ private slots:
     void tickGoesOnWhileTheBoxIsOpen()
     {
         RecordingPower power;
-        Rig rig(power, true);
+        // The box's own event loop runs the system's timer.
+        TTimerTickSource timer;
+        Rig rig(power, &timer);
         rig.Clock.Now = At(10, 0, 5, 100);
         auto* time = rig.Child<QLabel>("Label2");
         QStringList shown;
@@ -386,13 +407,15 @@ private slots:
         rig.Registry.Values["Sound1"] = TRegValue{REG_SZ, "chime.wav"};
         rig.Registry.Values["Sound3"] = RecordingRegistry::Dword(1);  // read after Sound1: the load fails
         rig.Clock.Now = At(11, 59, 59, 900);
-        rig.RunTimer = true;
+        rig.Ticks.Aims.clear();
+        bool aimedBeforeTheBox = false;
         bool heardWhileOpen = false;
         bool shownWhileOpen = true;
         rig.Messages.WhileOpen = [&] {
+            aimedBeforeTheBox = rig.Ticks.Aims == std::vector<FakeTickSource::TAim>{{At(11, 59, 59, 900), At(11, 59, 59, 900)}};
             // The hour strikes while the user has not yet answered the box.
             rig.Clock.Now = At(12, 0, 0, 100);
-            QTRY_VERIFY_WITH_TIMEOUT(!rig.Sound.Plays.empty(), 5000);
+            rig.Ticks.Fire();
             heardWhileOpen = rig.Sound.Paths() == std::vector<std::string>{"chime.wav"};
             // Second 0 is also the reappear second of a window that was never hidden.
             shownWhileOpen = rig.Window == nullptr ? false : rig.Window->isVisible();
@@ -400,6 +423,7 @@ private slots:
         rig.Build();
         rig.Messages.WhileOpen = nullptr;
         QCOMPARE(rig.Messages.Errors.size(), 1);
+        QVERIFY(aimedBeforeTheBox);
         QVERIFY(heardWhileOpen);
         QVERIFY(!shownWhileOpen);
         QVERIFY(!rig.Window->isVisible());

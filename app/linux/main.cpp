@@ -1,0 +1,66 @@
+#include <QApplication>
+
+#include "command_line.h"
+#include "data_files.h"
+#include "dbus_power_requests.h"
+#include "display_check.h"
+#include "file_dialog.h"
+#include "help_viewer.h"
+#include "lazy_sound_player.h"
+#include "make_tick_source.h"
+#include "message_box.h"
+#include "program_icon.h"
+#include "qt_switches.h"
+#include "reg_file_backend.h"
+#include "session_instance.h"
+#include "sound_backends.h"
+#include "system_clock.h"
+#include "tab_pager.h"
+#include "timer_project.h"
+#include "x11_window_hints.h"
+
+int main(int argc, char* argv[])
+{
+    if (const auto exitCode = TCommandLine::Answer(argc, argv, TDisplayCheck::Problem))
+        return *exitCode;
+
+    // Only X11 lets a program place its window and keep it on top; a Wayland desktop runs
+    // the clock on XWayland unless the user chose otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
+    TQtSwitches switches;
+    QApplication app(argc, argv);
+    switches.Withdraw();
+    QApplication::setApplicationName(QStringLiteral("MIRTEL"));
+    QApplication::setApplicationVersion(QStringLiteral(MIRTEL_VERSION));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(TSessionInstance::ServiceName));
+
+    TSessionInstance session;
+    if (session.Claim() == TSessionInstance::TOutcome::AlreadyRunning)
+        return 0;
+
+    // The settings dialog's help button opens this, looked up beside the executable first.
+    app.setProperty("helpFile", QStringLiteral("Razeror.hlp"));
+    QApplication::setWindowIcon(ProgramIcon());
+
+    TSystemClock clock;
+    mirtel::TLazySoundPlayer sound(SoundBackendFiles());
+    mirtel::TRegFileBackend registry(mirtel::TRegFileBackend::DefaultFile());
+    TX11WindowHints hints;
+    TMessageBox messages;
+    mirtel::TDBusPowerRequests power;
+    const std::unique_ptr<mirtel::ITickSource> tick = MakeTickSource();
+
+    TTimerProject TimerProject({clock, sound, registry, hints, messages, power, *tick});
+    session.OnActivate = [&TimerProject] { TimerProject.Present(); };
+    // The settings dialog is made here, after the main window has created the settings key.
+    TQtFileDialog files;
+    TDesktopHelpViewer help;
+    const TDataFiles dataFiles;
+    TTabPager TabPager({registry, sound, messages, TimerProject, files, help, dataFiles}, &TimerProject);
+    TimerProject.SetSettingsDialog(&TabPager);
+
+    TimerProject.show();
+    return app.exec();
+}

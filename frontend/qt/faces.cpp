@@ -1,0 +1,19 @@
+#include "faces.h"
+
+#include <QStringList>
+
+QFont TFaces::Window()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
+    font.setPixelSize(12);
+    return font;
+}
+
+QFont TFaces::Mincho(int pixels)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho")});
+    font.setPixelSize(pixels);
+    return font;
+}

@@ -1,0 +1,290 @@
+#include "tab_pager.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTabBar>
+
+#include <vector>
+
+#include "centre_on_screen.h"
+#include "faces.h"
+#include "program_icon.h"
+#include "registry.h"
+#include "store_report.h"
+#include "ui_Tab.h"
+#include "up_down.h"
+
+using namespace mirtel;
+
+namespace {
+
+using TModel = TSettingsDialogModel;
+constexpr int HideField = TModel::HideField;
+
+}  // namespace
+
+TTabPager::TTabPager(const TServices& services, QWidget* parent)
+    : QDialog(parent), Services(services), Form(std::make_unique<Ui::TabPager>()), Store(services.Registry)
+{
+    ui.setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(423, 276);
+    const QIcon icon = ProgramIcon();
+    setWindowIcon(icon);
+    ui.Image1->setPixmap(icon.pixmap(QSize(32, 32)));
+
+    ChimeItems = new QButtonGroup(this);
+    const QList<QRadioButton*> items = {ui.RadioButton1, ui.RadioButton2, ui.RadioButton3, ui.RadioButton4};
+    for (int i = 0; i < items.size(); ++i)
+        ChimeItems->addButton(items[i], i);
+    connect(ChimeItems, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            Model.SetChimeIndex(id);
+    });
+
+    for (int n = 1; n <= UpDownCount; ++n) {
+        TUpDown* upDown = UpDown(n);
+        upDown->Bind(Model.UpDown(n));
+        upDown->Associate(Edit(n));
+        upDown->SetArrowKeys(n == HideField);
+        upDown->SetFieldName(QString::fromUtf8(TModel::Field(n).Name));
+    }
+    MirrorChimeIndex();
+
+    for (int box = 1; box <= CheckBoxCount; ++box)
+        connect(CheckBox(box), &QCheckBox::toggled, this, [this, box](bool on) { Model.SetChecked(box, on); });
+    for (int box : TModel::EnablingBoxes())
+        connect(CheckBox(box), &QCheckBox::clicked, this, [this, box] { ApplyEnablingRule(box); });
+    connect(ui.Button1, &QPushButton::clicked, this, &TTabPager::Button1Click);
+    connect(ui.Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui.Button3, &QPushButton::clicked, this, &TTabPager::Button3Click);
+    connect(ui.Button4, &QPushButton::clicked, this, &TTabPager::Button4Click);
+    connect(ui.ListBox1, &QListWidget::itemDoubleClicked, this, &TTabPager::Button4Click);
+    connect(ui.Button5, &QPushButton::clicked, this, &TTabPager::Button5Click);
+    connect(ui.Button6, &QPushButton::clicked, this, &TTabPager::Button6Click);
+
+    FormCreate();
+}
+
+TTabPager::~TTabPager() = default;
+
+void TTabPager::SetFonts()
+{
+    const QFont dialogFont = TFaces::Window();
+    setFont(dialogFont);
+
+    const std::pair<int, QList<QWidget*>> sizes[] = {
+        {13, {ui.Button1, ui.Button2, ui.Button3, ui.Button4, ui.Button6, ui.RadioGroup1}},
+        {16, {ui.ListBox1, ui.Button5, ui.CheckBox1, ui.CheckBox2, ui.CheckBox3, ui.Label10, ui.Label13,
+              ui.Label16, ui.Edit16, ui.Label21, ui.Label22}},
+        {19, {ui.CheckBox4, ui.CheckBox5, ui.CheckBox6, ui.CheckBox7, ui.CheckBox8, ui.Label19, ui.Label20}},
+    };
+    for (const auto& [pixels, widgets] : sizes)
+        for (QWidget* widget : widgets)
+            widget->setFont(TFaces::Mincho(pixels));
+    for (int n = 1; n < HideField; ++n)
+        Edit(n)->setFont(TFaces::Mincho(19));
+    for (QLabel* unit : {ui.Label1, ui.Label2, ui.Label3, ui.Label4, ui.Label5, ui.Label6, ui.Label7, ui.Label8,
+                         ui.Label9, ui.Label11, ui.Label12, ui.Label14, ui.Label15, ui.Label17, ui.Label18})
+        unit->setFont(TFaces::Mincho(19));
+
+    // All five tab captions side by side, without scroll arrows: the largest face that fits.
+    QTabBar* tabs = ui.Settei_Tab->tabBar();
+    QFont tabFont = dialogFont;
+    for (int pixels = 12; pixels >= 8; --pixels) {
+        tabFont.setPixelSize(pixels);
+        tabs->setFont(tabFont);
+        if (tabs->sizeHint().width() <= ui.Settei_Tab->width())
+            break;
+    }
+}
+
+void TTabPager::PlaceHideField()
+{
+    // The field covers the run of ideographic spaces in the caption of its check box,
+    // wherever the face in use puts it.
+    const QFontMetrics m(ui.CheckBox7->font());
+    const QStyle* style = ui.CheckBox7->style();
+    const int textLeft = ui.CheckBox7->x() + style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, ui.CheckBox7) +
+                         style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, ui.CheckBox7);
+    const int gapLeft = textLeft + m.horizontalAdvance(QStringLiteral("左クリックで"));
+    const int gap = m.horizontalAdvance(QStringLiteral("　　　　　"));
+    const int pairWidth = ui.Edit16->width() + ui.UpDown16->width();
+    const int left = gapLeft + (gap - pairWidth) / 2;
+    ui.Edit16->move(left, ui.Edit16->y());
+    ui.UpDown16->move(left + ui.Edit16->width(), ui.UpDown16->y());
+    ui.Edit16->raise();
+    ui.UpDown16->raise();
+}
+
+TUpDown* TTabPager::UpDown(int number) const
+{
+    TUpDown* const all[UpDownCount] = {ui.UpDown1,  ui.UpDown2,  ui.UpDown3,  ui.UpDown4,  ui.UpDown5,  ui.UpDown6,
+                                       ui.UpDown7,  ui.UpDown8,  ui.UpDown9,  ui.UpDown10, ui.UpDown11, ui.UpDown12,
+                                       ui.UpDown13, ui.UpDown14, ui.UpDown15, ui.UpDown16};
+    return all[number - 1];
+}
+
+QLineEdit* TTabPager::Edit(int number) const
+{
+    QLineEdit* const all[UpDownCount] = {ui.Edit1,  ui.Edit2,  ui.Edit3,  ui.Edit4,  ui.Edit5,  ui.Edit6,
+                                         ui.Edit7,  ui.Edit8,  ui.Edit9,  ui.Edit10, ui.Edit11, ui.Edit12,
+                                         ui.Edit13, ui.Edit14, ui.Edit15, ui.Edit16};
+    return all[number - 1];
+}
+
+QCheckBox* TTabPager::CheckBox(int number) const
+{
+    QCheckBox* const all[CheckBoxCount] = {ui.CheckBox1, ui.CheckBox2, ui.CheckBox3, ui.CheckBox4,
+                                           ui.CheckBox5, ui.CheckBox6, ui.CheckBox7, ui.CheckBox8};
+    return all[number - 1];
+}
+
+void TTabPager::setVisible(bool visible)
+{
+    // Each opening reloads everything before the user can act. Coming back from the file
+    // dialog or from another program is no opening.
+    if (visible && !isVisible()) {
+        // Faces are set and measured at the first opening: measuring pulls glyphs of two large
+        // CJK fonts into memory, megabytes that a clock never configured in a run need not hold.
+        if (!FacesSet) {
+            SetFonts();
+            PlaceHideField();
+            FacesSet = true;
+        }
+        FormCreate();
+        CentreOnOwnersScreen(*this);
+    }
+    QDialog::setVisible(visible);
+}
+
+void TTabPager::FormCreate()
+{
+    if (ui.ListBox1->currentRow() != 0 || !ui.ListBox1->item(0)->isSelected()) {
+        const QSignalBlocker blocker(ui.ListBox1);
+        ui.ListBox1->setCurrentRow(0);
+    }
+    // What a failed load read before it stopped shows, as it would have in the controls.
+    const bool loaded = RunStore([this] { Store.LoadDialogValues(Model); });
+    Mirror();
+    if (!loaded)
+        return;
+    for (int box : TModel::EnablingBoxes())
+        ApplyEnablingRule(box);
+}
+
+void TTabPager::Mirror()
+{
+    MirrorChimeIndex();
+    for (int n = 1; n <= UpDownCount; ++n)
+        UpDown(n)->Mirror();
+    for (int box = 1; box <= CheckBoxCount; ++box) {
+        const QSignalBlocker blocker(CheckBox(box));
+        CheckBox(box)->setChecked(Model.Checked(box));
+    }
+}
+
+void TTabPager::ApplyEnablingRule(int checkBox)
+{
+    for (int field : TModel::GovernedFields(checkBox)) {
+        const bool on = Model.FieldEnabled(field);
+        Edit(field)->setEnabled(on);
+        UpDown(field)->setEnabled(on);
+    }
+}
+
+void TTabPager::Button1Click()
+{
+    if (RunStore([this] { Store.SaveDialogValues(Model, Services.MainWindow); }))
+        accept();
+}
+
+void TTabPager::Button3Click()
+{
+    const QString helpFile = QFileInfo(qApp->property("helpFile").toString()).fileName();
+    const QString manual = QFileInfo(helpFile).completeBaseName() + QStringLiteral(".html");
+    const QString path = QString::fromStdString(Services.DataFiles.Find(manual.toStdString()));
+    if (path.isEmpty()) {
+        Services.Messages.ShowError(this, QStringLiteral("ヘルプファイル %1 が見つかりません。").arg(manual));
+        return;
+    }
+    if (!Services.Help.Show(parentWidget() ? parentWidget() : this, QUrl::fromLocalFile(path)))
+        Services.Messages.ShowError(this, QStringLiteral("ヘルプファイル %1 を開けませんでした。").arg(path));
+}
+
+int TTabPager::SelectedRow() const
+{
+    const QList<QListWidgetItem*> selected = ui.ListBox1->selectedItems();
+    return selected.isEmpty() ? -1 : ui.ListBox1->row(selected.constFirst());
+}
+
+void TTabPager::Button4Click()
+{
+    IFileDialog::TRequest request{LastChosenFile, {}, WavFilter};
+    if (LastChosenFile.isEmpty()) {
+        // The first time in a run, browsing starts among the sounds that come with the clock.
+        const QString sounds = QString::fromStdString(Services.DataFiles.Find("sounds"));
+        if (QFileInfo(sounds).isDir())
+            request.StartFolder = sounds;
+    }
+    const std::optional<QString> chosen = Services.Files.ChooseFile(this, request);
+    if (!chosen)
+        return;
+    LastChosenFile = *chosen;
+    Model.Choose(SelectedRow(), QFile::encodeName(*chosen).toStdString());
+}
+
+void TTabPager::Button5Click() { Services.Sound.Play(Model.Test(SelectedRow()), TPlayMode::Background); }
+
+void TTabPager::Button6Click() { Model.Clear(SelectedRow()); }
+
+bool TTabPager::RunStore(const std::function<void()>& operation)
+{
+    return RunAndReport(Store, Services.Messages, this, operation);
+}
+
+void TTabPager::SetSoundPath(int slot, const std::string& path) { Model.SetSoundPath(slot, path); }
+
+std::string TTabPager::SoundPath(int slot) const { return Model.SoundPath(slot); }
+
+void TTabPager::SetChimeIndex(std::int32_t index)
+{
+    Model.SetChimeIndex(index);
+    MirrorChimeIndex();
+}
+
+void TTabPager::MirrorChimeIndex()
+{
+    const QSignalBlocker blocker(ChimeItems);
+    if (const int index = Model.ChimeIndex(); index >= 0) {
+        ChimeItems->button(index)->setChecked(true);
+        return;
+    }
+    // An exclusive group cannot be emptied button by button.
+    ChimeItems->setExclusive(false);
+    for (QAbstractButton* item : ChimeItems->buttons())
+        item->setChecked(false);
+    ChimeItems->setExclusive(true);
+}
+
+std::int32_t TTabPager::ChimeIndex() const { return Model.ChimeIndex(); }
+
+void TTabPager::SetPosition(int upDown, std::int16_t position) { UpDown(upDown)->SetPosition(position); }
+
+std::int16_t TTabPager::Position(int upDown) const { return Model.Position(upDown); }
+
+void TTabPager::SetChecked(int checkBox, bool checked)
+{
+    Model.SetChecked(checkBox, checked);
+    QCheckBox* box = CheckBox(checkBox);
+    const QSignalBlocker blocker(box);
+    box->setChecked(checked);
+}
+
+bool TTabPager::Checked(int checkBox) const { return Model.Checked(checkBox); }

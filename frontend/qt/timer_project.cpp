@@ -1,0 +1,399 @@
+#include "timer_project.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QWindow>
+
+#include "confirmation_box.h"
+#include "faces.h"
+#include "registry.h"
+#include "store_report.h"
+#include "ui_Timer.h"
+#include "window_metrics.h"
+
+using namespace mirtel;
+
+namespace {
+
+// The largest bold face in which the date and the time fit side by side in the client width
+// with a gap between them that the eye can see.
+QFont ClockFont(int clientWidth)
+{
+    constexpr int MinGap = 4;
+    QFont font;
+    font.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("DejaVu Sans Mono")});
+    font.setBold(true);
+    for (int pixels = 19; pixels > 8; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics m(font);
+        if (m.horizontalAdvance(QStringLiteral("2024/03/05")) + m.horizontalAdvance(QStringLiteral("23:59:59")) +
+                MinGap <=
+            clientWidth)
+            break;
+    }
+    return font;
+}
+
+// The confirmation box, asked on behalf of the window.
+class TBoxConfirmation : public IConfirmation {
+public:
+    explicit TBoxConfirmation(QWidget* owner) : Owner(owner) {}
+    bool Ask(const std::string& question) override
+    {
+        return TConfirmationBox::Ask(Owner, QString::fromStdString(question));
+    }
+
+private:
+    QWidget* Owner;
+};
+
+TMouseButton CoreButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: return TMouseButton::Left;
+    case Qt::RightButton: return TMouseButton::Right;
+    default: return TMouseButton::Middle;
+    }
+}
+
+}  // namespace
+
+TTimerProject::TTimerProject(const TServices& services, QWidget* parent)
+    : QWidget(parent), Services(services), Form(std::make_unique<Ui::TimerProject>()),
+      Core_(services.Clock, services.Sound, *this, Settings_), Store(services.Registry), PopupMenu1(this)
+{
+    ui.setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    SetFaces();
+    ConnectButtons();
+    BuildPopupMenu();
+    // The tick runs before the load, whose message box must not hold up the chimes.
+    StartTick();
+    FormCreate();
+}
+
+TTimerProject::~TTimerProject() { Services.Tick.SetTick({}); }
+
+void TTimerProject::SetFaces()
+{
+    setFont(TFaces::Window());
+    const QFont clockFont = ClockFont(TWindowMetrics::DesignedClientWidth);
+    for (QLabel* label : {ui.Label1, ui.Label2, ui.Panel1, ui.Panel2})
+        label->setFont(clockFont);
+    DateLabel.Attach(ui.Label1, TClockLabel::TEdge::Left, ui.SpeedButton1->y());
+    TimeLabel.Attach(ui.Label2, TClockLabel::TEdge::Right, ui.SpeedButton1->y());
+    for (QToolButton* b : {ui.SpeedButton1, ui.SpeedButton2, ui.SpeedButton3})
+        b->setFont(TFaces::Mincho(15));
+    for (QToolButton* b : {ui.SpeedButton4, ui.SpeedButton5})
+        b->setFont(TFaces::Mincho(13));
+    for (QLabel* panel : {ui.Panel1, ui.Panel2}) {
+        QPalette colours = panel->palette();
+        colours.setColor(QPalette::Window, Qt::black);
+        colours.setColor(QPalette::WindowText, Qt::yellow);
+        panel->setPalette(colours);
+        // A press on a panel is no click on the window.
+        panel->installEventFilter(this);
+    }
+}
+
+void TTimerProject::ConnectButtons()
+{
+    for (int b = SpeedButton1; b <= SpeedButton5; ++b)
+        connect(Button(static_cast<TButtonId>(b)), &QToolButton::clicked, this,
+                [this, b] { SpeedButtonClick(static_cast<TButtonId>(b)); });
+}
+
+void TTimerProject::BuildPopupMenu()
+{
+    for (const TMenuCommands::TItem& item : TMenuCommands::Items()) {
+        if (item.InWindowsMenu && !windows) {
+            windows = PopupMenu1.addMenu(QString::fromUtf8(TMenuCommands::WindowsMenuCaption));
+            windows->setObjectName(QString::fromUtf8(TMenuCommands::WindowsMenuName));
+        }
+        QAction* action = (item.InWindowsMenu ? windows : &PopupMenu1)->addAction(QString::fromUtf8(item.Caption));
+        if (*item.Name)
+            action->setObjectName(QString::fromUtf8(item.Name));
+        connect(action, &QAction::triggered, this, [this, command = item.Command] { MenuCommand(command); });
+    }
+}
+
+void TTimerProject::MenuCommand(TMenuCommand command)
+{
+    switch (command) {
+    case TMenuCommand::Settings: SetteiClick(); return;
+    case TMenuCommand::PowerOff: syuryouClick(); return;
+    case TMenuCommand::Reboot: resetClick(); return;
+    case TMenuCommand::LogOff: logoffClick(); return;
+    case TMenuCommand::Quit: owariClick(); return;
+    }
+}
+
+void TTimerProject::StartTick()
+{
+    Services.Tick.SetTick([this] { Timer1Timer(); });
+    ScheduleTimer1(Services.Clock.NowMs());
+}
+
+void TTimerProject::FormCreate()
+{
+    // The taskbar button is refused after every show, in showEvent.
+    TClockState& state = Core_.State();
+    state.BaseWidth = TWindowMetrics::BaseWidthOf(TWindowMetrics::DesignedOuterWidth);
+    state.BaseHeight = TWindowMetrics::BaseHeightOf(TWindowMetrics::DesignedOuterHeight);
+    Collapse();
+    move(TWindowMetrics::DesignedLeft, TWindowMetrics::DesignedTop);
+
+    const bool loaded = RunStore([this] { Store.LoadAtStartup(Settings_, *this); });
+    if (loaded)
+        ApplyWindowOptions();
+    KeepReachable();
+}
+
+int TTimerProject::ClientWidth() const
+{
+    const std::uint8_t base = Core_.State().BaseWidth;
+    return (windowFlags() & Qt::FramelessWindowHint) ? TWindowMetrics::FramelessWidth(base)
+               : TWindowMetrics::FramedWidth(base) - TWindowMetrics::DesignedFrameWidth;
+}
+
+void TTimerProject::ApplyWindowOptions()
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (Settings_.StayOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    if (Settings_.FixedPosition)
+        flags |= Qt::FramelessWindowHint;
+
+    if (flags != windowFlags()) {
+        // Qt hides the window on a change of flags and may make a new native window; this
+        // order keeps the outer top-left corner under every window manager tried.
+        const QPoint corner = pos();
+        const bool shown = isVisible();
+        if (shown) {
+            hide();
+            destroy();
+        }
+        setWindowFlags(flags);
+        move(corner);
+        if (shown) {
+            show();
+            // While the new native window settles, Qt may report a corner off by its frame.
+            Guard.Shown(corner);
+        }
+    }
+    setFixedSize(ClientWidth(), height());
+}
+
+void TTimerProject::KeepReachable()
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return;
+    std::vector<TRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect g = screen->geometry();
+        screens.push_back({g.x(), g.y(), g.width(), g.height()});
+    }
+    const QRect p = primary->geometry();
+    // A frameless window is its client area; a framed one is taken as designed, since its
+    // real frame is known only once the window manager has drawn it.
+    const bool frameless = windowFlags() & Qt::FramelessWindowHint;
+    const TRect window{pos().x(), pos().y(), frameless ? width() : TWindowMetrics::DesignedOuterWidth,
+                       frameless ? height() : TWindowMetrics::DesignedOuterHeight};
+    const TRect placed = TWindowMetrics::PlaceOnScreen(window, screens, {p.x(), p.y(), p.width(), p.height()});
+    if (!(placed == window))
+        move(placed.X, placed.Y);
+}
+
+bool TTimerProject::RunStore(const std::function<void()>& operation)
+{
+    return RunAndReport(Store, Services.Messages, this, operation);
+}
+
+void TTimerProject::Timer1Timer()
+{
+    const std::int64_t started = Services.Clock.NowMs();
+    Core_.Timer1Timer();
+    ScheduleTimer1(started);
+}
+
+void TTimerProject::ScheduleTimer1(std::int64_t runStartedMs) { Services.Tick.Aim(runStartedMs, Services.Clock.NowMs()); }
+
+void TTimerProject::SpeedButtonClick(TButtonId button)
+{
+    Core_.Click(button);
+    MirrorButtons();
+}
+
+void TTimerProject::MirrorButtons()
+{
+    for (int b = SpeedButton1; b <= SpeedButton5; ++b)
+        SetButtonDown(static_cast<TButtonId>(b), Core_.Buttons().Down(static_cast<TButtonId>(b)));
+}
+
+QToolButton* TTimerProject::Button(TButtonId button) const
+{
+    QToolButton* const buttons[] = {ui.SpeedButton1, ui.SpeedButton2, ui.SpeedButton3, ui.SpeedButton4,
+                                    ui.SpeedButton5};
+    return buttons[button];
+}
+
+void TTimerProject::SetLabel1Text(const std::string& text)
+{
+    DateLabel.SetText(QString::fromStdString(text), ClientWidth());
+}
+
+void TTimerProject::SetLabel2Text(const std::string& text)
+{
+    // The right edge stays at the client's last pixel column; the label grows to the left.
+    TimeLabel.SetText(QString::fromStdString(text), ClientWidth());
+}
+
+void TTimerProject::SetPanel1Text(const std::string& text) { ui.Panel1->setText(QString::fromStdString(text)); }
+
+void TTimerProject::SetPanel2Text(const std::string& text) { ui.Panel2->setText(QString::fromStdString(text)); }
+
+void TTimerProject::SetButtonCaption(TButtonId button, const std::string& caption)
+{
+    Button(button)->setText(QString::fromStdString(caption));
+}
+
+void TTimerProject::SetButtonDown(TButtonId button, bool down)
+{
+    QToolButton* b = Button(button);
+    const QSignalBlocker blocker(b);
+    b->setChecked(down);
+}
+
+void TTimerProject::SetClientHeight(int height) { setFixedSize(ClientWidth(), height); }
+
+void TTimerProject::Collapse()
+{
+    SetClientHeight(TWindowMetrics::CollapsedHeight(Core_.State().BaseHeight));
+    // Some window managers make the window taller than asked (KWin: as tall as its caption);
+    // the panel row must not show in what they add.
+    ui.Panel1->hide();
+    ui.Panel2->hide();
+}
+
+void TTimerProject::Expand()
+{
+    SetClientHeight(TWindowMetrics::ExpandedHeight(Core_.State().BaseHeight));
+    ui.Panel1->show();
+    ui.Panel2->show();
+}
+
+void TTimerProject::Hide()
+{
+    HiddenCorner = pos();
+    HiddenByClick = true;
+    hide();
+}
+
+void TTimerProject::Reappear()
+{
+    // Only what click-to-hide hid comes back: a tick during a message box of the start-up
+    // load finds the window not yet shown, and must leave it so.
+    if (!HiddenByClick)
+        return;
+    HiddenByClick = false;
+    // Some window managers move a window by its caption's height on each show unless told
+    // where it stands.
+    move(HiddenCorner);
+    // The user may be typing elsewhere: the clock comes back without taking the focus. Qt
+    // hands the attribute to the native window only when it makes one, so it is told again.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    if (QWindow* native = windowHandle())
+        native->setProperty("_q_showWithoutActivating", true);
+    show();
+    setEnabled(true);
+}
+
+void TTimerProject::Present()
+{
+    if (!isVisible())
+        Reappear();
+    raise();
+    activateWindow();
+    // An open settings dialog or message keeps the input; bring it along.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+void TTimerProject::MouseDown(Qt::MouseButton button) { Core_.MouseDown(CoreButton(button)); }
+
+void TTimerProject::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    MouseDown(event->button());
+}
+
+void TTimerProject::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The menu opens on the release, as on the platform the clock was designed for.
+    if (event->button() == Qt::RightButton)
+        PopupMenu1.exec(event->globalPosition().toPoint());
+}
+
+bool TTimerProject::eventFilter(QObject* watched, QEvent* event)
+{
+    // A press on a panel, the second of a double click included, is no click on the window.
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void TTimerProject::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Guard.Shown();
+    // The native window may be new, and some window managers drop the state on unmap.
+    QTimer::singleShot(0, this, &TTimerProject::SayWindowHints);
+}
+
+void TTimerProject::SayWindowHints()
+{
+    Services.Hints.SkipTaskbar(*this);
+    if (windowFlags() & Qt::FramelessWindowHint)
+        Services.Hints.ForbidMove(*this);
+}
+
+void TTimerProject::syuryouClick() { ExitWindows(TMenuCommand::PowerOff); }
+
+void TTimerProject::resetClick() { ExitWindows(TMenuCommand::Reboot); }
+
+void TTimerProject::logoffClick() { ExitWindows(TMenuCommand::LogOff); }
+
+void TTimerProject::ExitWindows(TMenuCommand command)
+{
+    // Nothing is saved: the position stays as the last quit or "保存終了" left it.
+    TBoxConfirmation confirmation(this);
+    TMenuCommands(confirmation, Services.Power).ExitWindows(command, Settings_);
+}
+
+void TTimerProject::SetteiClick()
+{
+    if (!TabPager)
+        return;
+    // Modal: this window takes no input meanwhile, and its timer goes on in the dialog's loop.
+    TabPager->exec();
+    if (RunStore([this] { Store.ReloadSettings(Settings_); }))
+        ApplyWindowOptions();
+}
+
+void TTimerProject::owariClick() { close(); }
+
+void TTimerProject::closeEvent(QCloseEvent* event)
+{
+    // Every way of closing, the menu's "終了" or the window manager's (Alt+F4), saves the
+    // position; one that cannot be saved is reported, and the clock ends all the same.
+    RunStore([this] { Store.SaveWindowPosition(*this); });
+    event->accept();
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QDialog>
+#include <QMenu>
+#include <QPoint>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "clock.h"
+#include "clock_label.h"
+#include "clock_core.h"
+#include "clock_settings.h"
+#include "menu_commands.h"
+#include "message_box.h"
+#include "power_requests.h"
+#include "registry_backend.h"
+#include "settings_store.h"
+#include "sound_player.h"
+#include "tick_source.h"
+#include "window_hints.h"
+#include "window_state_guard.h"
+
+class QToolButton;
+
+namespace Ui {
+class TimerProject;
+}
+
+// The main window: the clock as the user sees it. Its handlers forward to the core and the
+// store and mirror what they say into the widgets.
+class TTimerProject : public QWidget, public mirtel::IClockView, public mirtel::IWindowPosition {
+    Q_OBJECT
+
+public:
+    struct TServices {
+        const mirtel::IClock& Clock;
+        mirtel::ISoundPlayer& Sound;
+        mirtel::IRegistryBackend& Registry;
+        IWindowHints& Hints;
+        IMessageBox& Messages;
+        mirtel::IPowerRequests& Power;
+        // Runs Timer1Timer; it must outlive the window.
+        mirtel::ITickSource& Tick;
+    };
+
+    explicit TTimerProject(const TServices& services, QWidget* parent = nullptr);
+    ~TTimerProject() override;
+
+    void Timer1Timer();
+    void SetteiClick();
+    void syuryouClick();
+    void resetClick();
+    void logoffClick();
+    void owariClick();
+    // Brings the clock to the front for a second start in the same session, back from
+    // click-to-hide if it was hidden.
+    void Present();
+
+    // The settings dialog that "設定" shows; made after this window, which creates the key.
+    void SetSettingsDialog(QDialog* dialog) { TabPager = dialog; }
+
+    const mirtel::TClockSettings& Settings() const { return Settings_; }
+    const mirtel::TClockCore& Core() const { return Core_; }
+    int ClientWidth() const;
+
+    void SetLabel1Text(const std::string& text) override;
+    void SetLabel2Text(const std::string& text) override;
+    void SetPanel1Text(const std::string& text) override;
+    void SetPanel2Text(const std::string& text) override;
+    void SetButtonCaption(mirtel::TButtonId button, const std::string& caption) override;
+    void SetButtonDown(mirtel::TButtonId button, bool down) override;
+    void Collapse() override;
+    void Expand() override;
+    bool Visible() const override { return isVisible(); }
+    void Hide() override;
+    void Reappear() override;
+
+    // A fixed window stands at its fixed place, wherever the window manager may have put it.
+    int Top() const override { return Guard.Place().y(); }
+    int Left() const override { return Guard.Place().x(); }
+    void SetTop(int top) override { move(pos().x(), top); }
+    void SetLeft(int left) override { move(left, pos().y()); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SetFaces();
+    void ConnectButtons();
+    void BuildPopupMenu();
+    void StartTick();
+    void FormCreate();
+    void ApplyWindowOptions();
+    void MouseDown(Qt::MouseButton button);
+    void SpeedButtonClick(mirtel::TButtonId button);
+    void MirrorButtons();
+    void MenuCommand(mirtel::TMenuCommand command);
+    void ExitWindows(mirtel::TMenuCommand command);
+    void ScheduleTimer1(std::int64_t runStartedMs);
+    void KeepReachable();
+    void SetClientHeight(int height);
+    void SayWindowHints();
+    // Runs a store operation; shows what it had to say and its error. False when it failed.
+    bool RunStore(const std::function<void()>& operation);
+    QToolButton* Button(mirtel::TButtonId button) const;
+
+    TServices Services;
+    // The generated form, kept out of this header.
+    std::unique_ptr<Ui::TimerProject> Form;
+    Ui::TimerProject& ui = *Form;
+    mirtel::TClockSettings Settings_;
+    mirtel::TClockCore Core_;
+    mirtel::TSettingsStore Store;
+    QMenu PopupMenu1;
+    QMenu* windows = nullptr;
+    QDialog* TabPager = nullptr;
+    QPoint HiddenCorner;
+    bool HiddenByClick = false;
+    TWindowStateGuard Guard{*this, [this] { SayWindowHints(); }};
+    TClockLabel DateLabel;
+    TClockLabel TimeLabel;
+};

@@ -1,0 +1,12 @@
+#include "dbus_send.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+
+void SendThenPing(const QDBusConnection& bus, const QDBusMessage& message, int timeoutMs)
+{
+    bus.send(message);
+    bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                            QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")),
+             QDBus::Block, timeoutMs);
+}
