@@ -184,7 +184,7 @@ private slots:
 
         QTest::mousePress(rig.Child<QLabel>("Label1"), Qt::LeftButton);
         QVERIFY(!rig.Window->isVisible());
-        QCOMPARE(rig.Window->Core().State().ReappearSecond, std::uint8_t{1});
+        QCOMPARE(rig.Window->Core().State().ReappearBootMs, rig.Clock.BootMs() + 3000);
         rig.TickAt(At(10, 1, 0, 900));
         QVERIFY(!rig.Window->isVisible());
         rig.TickAt(At(10, 1, 1, 100));
