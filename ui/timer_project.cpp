@@ -109,7 +109,7 @@ TTimerProject::TTimerProject(const TServices& services, QWidget* parent)
     // The tick runs before the load, whose message box must not hold up the chimes.
     if (Services.RunTimer) {
         Timer1 = MakeTickSource([this] { Timer1Timer(); });
-        ScheduleTimer1(Services.Clock.NowMs());
+        ScheduleTimer1();
     }
 
     FormCreate();
@@ -193,18 +193,24 @@ bool TTimerProject::RunStore(const std::function<void()>& operation)
 
 void TTimerProject::Timer1Timer()
 {
-    const std::int64_t started = Services.Clock.NowMs();
     Core_.Timer1Timer();
-    if (Services.RunTimer)
-        ScheduleTimer1(started);
+    ScheduleTimer1();
 }
 
-void TTimerProject::ScheduleTimer1(std::int64_t runStartedMs) { Timer1->Aim(runStartedMs, Services.Clock.NowMs()); }
+void TTimerProject::ScheduleTimer1()
+{
+    // The tick comes only when the core says that something can change.
+    if (!Timer1)
+        return;
+    const std::int64_t now = Services.Clock.NowMs();
+    Timer1->Aim(Core_.NextRunMs().value_or(now), now);
+}
 
 void TTimerProject::SpeedButtonClick(TButtonId button)
 {
     Core_.Click(button);
     MirrorButtons();
+    ScheduleTimer1();
 }
 
 void TTimerProject::MirrorButtons()
@@ -295,6 +301,8 @@ void TTimerProject::Present()
 {
     if (!isVisible())
         Reappear();
+    Core_.RunSoon();
+    ScheduleTimer1();
     raise();
     activateWindow();
     // An open settings dialog or message keeps the input; bring it along.
@@ -304,7 +312,11 @@ void TTimerProject::Present()
     }
 }
 
-void TTimerProject::MouseDown(Qt::MouseButton button) { Core_.MouseDown(CoreButton(button)); }
+void TTimerProject::MouseDown(Qt::MouseButton button)
+{
+    Core_.MouseDown(CoreButton(button));
+    ScheduleTimer1();
+}
 
 void TTimerProject::mousePressEvent(QMouseEvent* event)
 {
@@ -365,6 +377,9 @@ void TTimerProject::SetteiClick()
     TabPager->exec();
     if (RunStore([this] { Store.ReloadSettings(Settings_); }))
         ApplyWindowOptions();
+    // The settings may change what the next run shows.
+    Core_.RunSoon();
+    ScheduleTimer1();
 }
 
 void TTimerProject::owariClick() { close(); }

@@ -92,7 +92,7 @@ private:
     void SpeedButtonClick(mirtel::TButtonId button);
     void MirrorButtons();
     void ExitWindows(mirtel::TExitRequest request, const QString& question);
-    void ScheduleTimer1(std::int64_t runStartedMs);
+    void ScheduleTimer1();
     void KeepReachable();
     void SetClientHeight(int height);
     void SayWindowHints();

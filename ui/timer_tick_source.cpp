@@ -10,7 +10,7 @@ TTimerTickSource::TTimerTickSource(std::function<void()> tick, QObject* parent)
     connect(&Timer, &QTimer::timeout, this, [this] { Tick(); });
 }
 
-void TTimerTickSource::Aim(std::int64_t startedMs, std::int64_t nowMs)
+void TTimerTickSource::Aim(std::int64_t dueMs, std::int64_t nowMs)
 {
-    Timer.start(TTickAim::DelayMs(startedMs, nowMs));
+    Timer.start(TTickAim::DelayMs(dueMs, nowMs));
 }

@@ -7,15 +7,15 @@
 
 #include "tick_source.h"
 
-// A millisecond timer aimed a little past each fifth of a second, for systems without a timer
-// on the wall clock's own instants.
+// A millisecond timer aimed a little past each instant, for systems without a timer on the
+// wall clock's own instants.
 class TTimerTickSource : public QObject, public ITickSource {
     Q_OBJECT
 
 public:
     explicit TTimerTickSource(std::function<void()> tick, QObject* parent = nullptr);
 
-    void Aim(std::int64_t startedMs, std::int64_t nowMs) override;
+    void Aim(std::int64_t dueMs, std::int64_t nowMs) override;
 
 private:
     std::function<void()> Tick;

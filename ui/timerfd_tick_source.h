@@ -19,7 +19,7 @@ public:
     static std::unique_ptr<TTimerFdTickSource> Create(std::function<void()> tick, QObject* parent = nullptr);
     ~TTimerFdTickSource() override;
 
-    void Aim(std::int64_t startedMs, std::int64_t nowMs) override;
+    void Aim(std::int64_t dueMs, std::int64_t nowMs) override;
 
 private:
     TTimerFdTickSource(int fd, std::function<void()> tick, QObject* parent);
