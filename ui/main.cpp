@@ -48,13 +48,16 @@ int main(int argc, char* argv[])
     TMessageBox messages;
     mirtel::TDBusPowerRequests power;
 
-    TTimerProject TimerProject({clock, sound, registry, hints, messages, power});
-    session.OnActivate = [&TimerProject] { TimerProject.Present(); };
-    // The settings dialog is made here, after the main window has created the settings key.
     TQtFileDialog files;
     TDesktopHelpViewer help;
-    TTabPager TabPager({registry, sound, messages, TimerProject, files, help, TDataFiles()}, &TimerProject);
-    TimerProject.SetSettingsDialog(&TabPager);
+
+    TTimerProject TimerProject({clock, sound, registry, hints, messages, power});
+    session.OnActivate = [&TimerProject] { TimerProject.Present(); };
+    // The settings dialog is made at its first opening, long after the main window has
+    // created the settings key; the main window owns it.
+    TimerProject.SetSettingsDialog([&] {
+        return new TTabPager({registry, sound, messages, TimerProject, files, help, TDataFiles()}, &TimerProject);
+    });
 
     TimerProject.show();
     return app.exec();

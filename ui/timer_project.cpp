@@ -371,6 +371,10 @@ void TTimerProject::ExitWindows(TExitRequest request, const QString& question)
 
 void TTimerProject::SetteiClick()
 {
+    // Made only when first wanted: most runs of the clock never open it, and it loads its
+    // values at every opening anyway.
+    if (!TabPager && MakeTabPager)
+        TabPager = MakeTabPager();
     if (!TabPager)
         return;
     // Modal: this window takes no input meanwhile, and its timer goes on in the dialog's loop.

@@ -53,8 +53,9 @@ public:
     // click-to-hide if it was hidden.
     void Present();
 
-    // The settings dialog that "設定" shows; made after this window, which creates the key.
-    void SetSettingsDialog(QDialog* dialog) { TabPager = dialog; }
+    // Makes the settings dialog that "設定" shows, at its first opening (after this window
+    // has created the key); the dialog is this window's child and is kept for later openings.
+    void SetSettingsDialog(std::function<QDialog*()> make) { MakeTabPager = std::move(make); }
 
     const mirtel::TClockSettings& Settings() const { return Settings_; }
     const mirtel::TClockCore& Core() const { return Core_; }
@@ -113,6 +114,7 @@ private:
     QAction* reset = nullptr;
     QAction* logoff = nullptr;
     QAction* owari = nullptr;
+    std::function<QDialog*()> MakeTabPager;
     QDialog* TabPager = nullptr;
     QPoint HiddenCorner;
     bool HiddenByClick = false;
