@@ -94,3 +94,11 @@ echo "anonymous memory of the clock by mapping (kB, largest first):"
 awk '/^[0-9a-f]+-[0-9a-f]+ / { name = (NF >= 6 ? $6 : "[anon]") }
      /^Anonymous:/ { a[name] += $2 }
      END { for (n in a) if (a[n] > 0) printf "  %7d  %s\n", a[n], n }' "/proc/$clock/smaps" | sort -rn | head -12
+
+echo
+echo "resident memory of the clock beyond the bare window, by mapping (kB, largest first):"
+by_mapping() { awk '/^[0-9a-f]+-[0-9a-f]+ / { name = (NF >= 6 ? $6 : "[anon]") }
+                    /^Rss:/ { r[name] += $2 } END { for (n in r) print r[n], n }' "/proc/$1/smaps"; }
+by_mapping "$bare" >"$work/bare.rss"
+by_mapping "$clock" | awk 'NR == FNR { b[$2] = $1; next } { d = $1 - b[$2]; if (d >= 64 || d <= -64) printf "  %+7d  %s\n", d, $2 }' \
+  "$work/bare.rss" - | sort -rn | head -15
