@@ -57,6 +57,31 @@ void BM_Tick(benchmark::State& state)
 }
 BENCHMARK(BM_Tick);
 
+// One run at the moment the core asked for, and the planning of the next, with the stopwatch
+// and a countdown running: two runs a second of clock time.
+void BM_PlannedRun(benchmark::State& state)
+{
+    setenv("TZ", "Asia/Tokyo", 1);
+    tzset();
+    SteppedClock clock;
+    NoSound sound;
+    NullView view;
+    TClockSettings settings = FirstRunDefaults;
+    settings.Countdowns[0] = {59, 59};
+    TClockCore core(clock, sound, view, settings);
+    clock.Now += 370;
+    core.Click(SpeedButton4);
+    core.Click(SpeedButton1);
+    core.Timer1Timer();
+    for (auto _ : state) {
+        clock.Now = *core.NextRunMs();
+        core.Timer1Timer();
+        if (!core.Buttons().Down(SpeedButton1))
+            core.Click(SpeedButton1);
+    }
+}
+BENCHMARK(BM_PlannedRun);
+
 }  // namespace
 }  // namespace mirtel
 

@@ -1,5 +1,7 @@
 #include "clock_core.h"
 
+#include <algorithm>
+
 namespace mirtel {
 
 TClockCore::TClockCore(const IClock& clock, ISoundPlayer& sound, IClockView& view,
@@ -17,18 +19,25 @@ void TClockCore::Timer1Timer()
     const std::int64_t sampled = Clock.NowMs();
     ClockState.LastSampled = sampled;
     ClockState.BootSampled = Clock.BootMs();
+    ClockState.RunWallMs = sampled;
+    ClockState.RunBootMs = ClockState.BootSampled;
+    ClockState.EventWallMs.reset();
     ClockState.TickTime = Local.Decode(sampled).Time;
     const std::int64_t now = EpochSecondOf(sampled);
 
-    const std::uint64_t secondsSeen = AdvanceTo(now);
+    AdvanceTo(now);
     PlayDue(now, SoundHeardAtRunStart);
 
     if (Buttons_.CountdownDown() < 0)
         View.SetPanel1Text("");
 
     ClockState.NowSeconds = now;
-    if (Buttons_.CountdownDown() >= 0)
+    const bool counting = Buttons_.CountdownDown() >= 0;
+    if (counting)
         UpdateCountdown();
+    // A countdown that ended empties its panel on the next run, as after a click.
+    if (counting && Buttons_.CountdownDown() < 0)
+        ClockState.EventWallMs = sampled;
     if (Buttons_.Down(SpeedButton4))
         UpdateStopwatch();
 
@@ -37,32 +46,52 @@ void TClockCore::Timer1Timer()
     else if (View.Panel2Text() == "00:00:00")
         View.Collapse();
 
-    if (!View.Visible() && ClockState.ReappearSecond < 60 &&
-        ((secondsSeen >> ClockState.ReappearSecond) & 1u))
-        View.Reappear();
+    if (ClockState.ReappearBootMs && ClockState.BootSampled >= *ClockState.ReappearBootMs) {
+        ClockState.ReappearBootMs.reset();
+        if (!View.Visible())
+            View.Reappear();
+    }
 }
 
-std::uint64_t TClockCore::AdvanceTo(std::int64_t now)
+std::optional<std::int64_t> TClockCore::NextRunMs() const
 {
-    // The reappear check counts every second passed since the last run, since reappearing is
-    // no event that could happen twice.
-    std::uint64_t seen = std::uint64_t{1} << ClockState.TickTime.Sec;
+    if (!ClockState.RunWallMs)
+        return std::nullopt;
+    const std::int64_t wall = *ClockState.RunWallMs;
+    const std::int64_t boot = ClockState.RunBootMs;
+    std::int64_t due = (EpochSecondOf(wall) + 1) * 1000;
+    // The sound's end is not told: it is looked for five times a second, as is a sound that
+    // may have started in the run.
+    if (Sound.Playing())
+        due = std::min(due, NextFifthMs(wall));
+    if (ClockState.EventWallMs)
+        due = std::min(due, NextFifthMs(*ClockState.EventWallMs));
+    // An instant of the boot clock, on the wall clock. The two readings were each cut to the
+    // millisecond, so one more keeps the run from coming a millisecond early.
+    const auto onBoot = [&](std::optional<std::int64_t> bootMs) {
+        if (bootMs)
+            due = std::min(due, wall + (*bootMs - boot) + 1);
+    };
+    onBoot(Countdown_.NextChangeBootMs(boot, Buttons_));
+    onBoot(Stopwatch_.NextChangeBootMs(boot, Buttons_));
+    onBoot(ClockState.ReappearBootMs);
+    return due;
+}
+
+void TClockCore::AdvanceTo(std::int64_t now)
+{
     std::optional<std::int64_t>& latest = ClockState.LastTestedSecond;
     if (!latest || now > *latest + MaxCatchUpSeconds || now < *latest - MaxCatchUpSeconds) {
         latest = now;
         ClockState.Due = {now, 0};
-        return seen;
+        return;
     }
     // A clock set back by a little tests nothing until it reaches again the seconds already
     // tested, so that no chime or alarm sounds twice.
-    if (now > *latest) {
-        for (std::int64_t s = *latest + 1; s < now; ++s)
-            seen |= std::uint64_t{1} << Local.Decode(s * 1000).Time.Sec;
+    if (now > *latest)
         latest = now;
-    }
     if (ClockState.Due.Second < now - MaxCatchUpSeconds)
         ClockState.Due = {now - MaxCatchUpSeconds, 0};
-    return seen;
 }
 
 void TClockCore::PlayDue(std::int64_t now, bool soundHeard)
@@ -128,9 +157,14 @@ void TClockCore::SampleForClick()
 {
     ClockState.LastSampled = Clock.NowMs();
     ClockState.BootSampled = Clock.BootMs();
+    ClockState.EventWallMs = ClockState.LastSampled;
 }
 
-void TClockCore::SpeedButton5Click() { Stopwatch_.Click5(Buttons_, View); }
+void TClockCore::SpeedButton5Click()
+{
+    SampleForClick();
+    Stopwatch_.Click5(ClockState.BootSampled, Buttons_, View);
+}
 
 void TClockCore::UpdateCountdown()
 {
@@ -143,11 +177,12 @@ void TClockCore::MouseDown(TMouseButton button)
 {
     if (button != TMouseButton::Left || !Settings.HideOnClick)
         return;
-    const auto second = static_cast<std::uint8_t>(Local.Decode(ClockState.LastSampled).Time.Sec);
-    // Summed in a byte, as the setting is one.
-    const auto sum = static_cast<std::uint8_t>(second + Settings.HideSeconds);
-    ClockState.ReappearSecond = static_cast<std::uint8_t>(sum % 60);
+    // Hidden for the set seconds from the click itself.
+    SampleForClick();
+    ClockState.ReappearBootMs = ClockState.BootSampled + Settings.HideSeconds * std::int64_t{1000};
     View.Hide();
 }
+
+void TClockCore::RunSoon() { ClockState.EventWallMs = Clock.NowMs(); }
 
 }  // namespace mirtel

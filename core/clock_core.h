@@ -43,6 +43,16 @@ public:
     // Click-to-hide.
     void MouseDown(TMouseButton button);
 
+    // Something outside the core that may change what a run shows (the settings dialog
+    // closed, the window shown again): the next run follows at the next fifth of a second.
+    void RunSoon();
+
+    // The wall-clock instant of the next run that could change anything: the next second of
+    // the wall clock, the next second of a running countdown or stopwatch, the end of a hide,
+    // and the next fifth of a second after an event or while a sound of the clock is heard.
+    // At once (none) before the first run.
+    std::optional<std::int64_t> NextRunMs() const;
+
     TClockState& State() { return ClockState; }
     const TClockState& State() const { return ClockState; }
     const TSpeedButtons& Buttons() const { return Buttons_; }
@@ -51,9 +61,10 @@ public:
 
 private:
     void CountdownClick();
+    // Reads the clock for a click or event; the run after it comes at the next fifth.
     void SampleForClick();
-    // Moves on to the second `now`; returns the seconds of the minute that this run passed.
-    std::uint64_t AdvanceTo(std::int64_t now);
+    // Moves on to the second `now`.
+    void AdvanceTo(std::int64_t now);
     // Plays the chimes and alarms in turn, one at a time, as long as no sound is heard.
     void PlayDue(std::int64_t now, bool soundHeard);
     bool IsDue(const TClockTime& t, int rule) const;

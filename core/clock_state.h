@@ -16,14 +16,21 @@ struct TDueCursor {
 };
 
 struct TClockState {
-    // The latest reading of the clock, by the tick or by a click on a countdown or start button.
+    // The latest reading of the clock, by the tick or by a click.
     std::int64_t LastSampled = 0;
     // The boot clock, read together with LastSampled.
     std::int64_t BootSampled = 0;
     TClockTime TickTime;
     // The tick's reading as whole seconds since the epoch.
     std::int64_t NowSeconds = 0;
-    std::uint8_t ReappearSecond = 0;
+    // The last run's readings of the wall and boot clocks; none before the first run.
+    std::optional<std::int64_t> RunWallMs;
+    std::int64_t RunBootMs = 0;
+    // The latest click or other event since the last run, on the wall clock: the next run
+    // follows it at the next fifth of a second.
+    std::optional<std::int64_t> EventWallMs;
+    // Click-to-hide: the window comes back once the boot clock reaches this.
+    std::optional<std::int64_t> ReappearBootMs;
     std::uint8_t BaseWidth = 0;
     std::uint8_t BaseHeight = 0;
     // The latest second that a run has read; none before the first run. A clock set back by a

@@ -44,11 +44,12 @@ constexpr std::int64_t WholeSeconds(std::int64_t ms)
 // The second of the wall clock that a reading falls in.
 constexpr std::int64_t EpochSecondOf(std::int64_t epochMs) { return WholeSeconds(epochMs); }
 
-// Where a duration measured on the boot clock from `bootMs` starts counting, so that its whole
-// seconds turn over with those of the wall clock read at the same moment as `epochMs`.
-constexpr std::int64_t SecondStartOnBootClock(std::int64_t epochMs, std::int64_t bootMs)
+// The first fifth of a wall-clock second after `epochMs`.
+constexpr std::int64_t NextFifthMs(std::int64_t epochMs)
 {
-    return bootMs - (epochMs - EpochSecondOf(epochMs) * 1000);
+    constexpr std::int64_t Fifth = 200;
+    const std::int64_t periods = epochMs >= 0 ? epochMs / Fifth : -((-epochMs + Fifth - 1) / Fifth);
+    return (periods + 1) * Fifth;
 }
 
 // "2024/03/05" or "24/03/05", whatever the locale.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "clock_settings.h"
 #include "clock_time.h"
@@ -11,16 +12,18 @@
 namespace mirtel {
 
 struct TCountdownState {
-    // Time of day of the last click on any countdown button; its milliseconds are not used.
+    // Time of day of the last click on any countdown button.
     TClockTime Start;
-    // That click on the boot clock, moved back to the start of its wall-clock second. Counting
-    // on the boot clock keeps a countdown true across midnight, daylight saving, a clock set
-    // forward or back, and a suspend.
+    // That click on the boot clock. Counting on the boot clock keeps a countdown true across
+    // midnight, daylight saving, a clock set forward or back, and a suspend; counting from the
+    // click itself gives it its whole length.
     std::int64_t StartBootMs = 0;
     std::uint16_t Duration = 0;
+    // Milliseconds since the click, and still to go, as the last run saw them.
     std::int64_t Elapsed = 0;
     std::int64_t Remaining = 0;
-    // Wide enough for the longest stored preset, 259 minutes.
+    // Whole seconds still to go, rounded up. Minutes wide enough for the longest stored
+    // preset, 259 minutes.
     std::uint16_t ShownMinutes = 0;
     std::uint8_t ShownSeconds = 0;
     // The end's sound has been started; the button goes up once it has been heard.
@@ -36,6 +39,9 @@ public:
     // the clock was still heard when the run began, before it started any of its own.
     void Update(std::int64_t bootMs, bool soundHeard, const TClockSettings& settings,
                 TSpeedButtons& buttons, ISoundPlayer& sound, TViewCache& view);
+    // When, on the boot clock, the panel next changes or the end falls, for a run that saw
+    // `bootMs`; none while no count runs.
+    std::optional<std::int64_t> NextChangeBootMs(std::int64_t bootMs, const TSpeedButtons& buttons) const;
 
     const TCountdownState& State() const { return Countdown; }
 

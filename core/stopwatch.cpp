@@ -7,11 +7,6 @@ namespace mirtel {
 
 namespace {
 
-std::int64_t TotalSeconds(const TStopwatchTime& t)
-{
-    return static_cast<std::int64_t>(t.Hours) * 3600 + t.Minutes * 60 + t.Seconds;
-}
-
 TStopwatchTime Split(std::int64_t seconds)
 {
     TStopwatchTime t;
@@ -33,28 +28,37 @@ std::string StopwatchText(const TStopwatchTime& t)
 void TStopwatch::Click4(std::int64_t clickMs, std::int64_t clickBootMs, TSpeedButtons& buttons,
                         TViewCache& view)
 {
-    Stopwatch.Start = DecodeLocal(clickMs).Time;
-    Stopwatch.StartBootMs = SecondStartOnBootClock(clickMs, clickBootMs);
     if (buttons.Down(SpeedButton4)) {
         view.SetButtonCaption(SpeedButton4, "stop");
         view.SetButtonCaption(SpeedButton5, "rap");
     } else {
+        // The time kept is the time at the click, and the panel shows it at once.
+        Reach(clickBootMs);
         view.SetButtonCaption(SpeedButton4, "start");
+        Stopwatch.TotalMs += Stopwatch.Elapsed;
         Stopwatch.Total = Stopwatch.Shown;
+        if (!buttons.Down(SpeedButton5))
+            view.SetPanel2Text(StopwatchText(Stopwatch.Total));
         view.SetButtonCaption(SpeedButton5, buttons.Down(SpeedButton5) ? "rap" : "reset");
     }
+    Stopwatch.Start = DecodeLocal(clickMs).Time;
+    Stopwatch.StartBootMs = clickBootMs;
 }
 
-void TStopwatch::Click5(TSpeedButtons& buttons, TViewCache& view)
+void TStopwatch::Click5(std::int64_t clickBootMs, TSpeedButtons& buttons, TViewCache& view)
 {
     if (!buttons.Down(SpeedButton4) && buttons.Down(SpeedButton5)) {
         // The shown time too: a start and a stop before the next tick would bring it back.
+        Stopwatch.TotalMs = 0;
         Stopwatch.Total = {};
         Stopwatch.Shown = {};
         buttons.Release(SpeedButton5);
     }
-    if (buttons.Down(SpeedButton4))
+    if (buttons.Down(SpeedButton4)) {
+        // A lap holds the time at the click.
+        Reach(clickBootMs);
         Stopwatch.Lap = Stopwatch.Shown;
+    }
     if (!buttons.Down(SpeedButton4) && !buttons.Down(SpeedButton5)) {
         view.SetPanel2Text(StopwatchText(Stopwatch.Total));
         view.SetButtonCaption(SpeedButton5, "reset");
@@ -63,9 +67,23 @@ void TStopwatch::Click5(TSpeedButtons& buttons, TViewCache& view)
 
 void TStopwatch::Update(std::int64_t bootMs, const TSpeedButtons& buttons, TViewCache& view)
 {
-    Stopwatch.Elapsed = std::max<std::int64_t>(0, WholeSeconds(bootMs - Stopwatch.StartBootMs));
-    Stopwatch.Shown = Split(TotalSeconds(Stopwatch.Total) + Stopwatch.Elapsed);
+    Reach(bootMs);
     view.SetPanel2Text(StopwatchText(buttons.Down(SpeedButton5) ? Stopwatch.Lap : Stopwatch.Shown));
+}
+
+void TStopwatch::Reach(std::int64_t bootMs)
+{
+    Stopwatch.Elapsed = std::max<std::int64_t>(0, bootMs - Stopwatch.StartBootMs);
+    Stopwatch.Shown = Split((Stopwatch.TotalMs + Stopwatch.Elapsed) / 1000);
+}
+
+std::optional<std::int64_t> TStopwatch::NextChangeBootMs(std::int64_t bootMs, const TSpeedButtons& buttons) const
+{
+    if (!buttons.Down(SpeedButton4) || buttons.Down(SpeedButton5))
+        return std::nullopt;
+    const std::int64_t elapsed = std::max<std::int64_t>(0, bootMs - Stopwatch.StartBootMs);
+    const std::int64_t shown = (Stopwatch.TotalMs + elapsed) / 1000;
+    return Stopwatch.StartBootMs + (shown + 1) * 1000 - Stopwatch.TotalMs;
 }
 
 }  // namespace mirtel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "clock_time.h"
@@ -20,14 +21,18 @@ struct TStopwatchTime {
 std::string StopwatchText(const TStopwatchTime& t);
 
 struct TStopwatchState {
-    // Time of day of the last click on SpeedButton4; its milliseconds are not used.
+    // Time of day of the last click on SpeedButton4.
     TClockTime Start;
-    // That click on the boot clock, moved back to the start of its wall-clock second: a run
-    // over midnight, a daylight-saving change, a clock set forward or back, or a suspend
-    // counts the time that truly passed.
+    // That click on the boot clock: a run over midnight, a daylight-saving change, a clock
+    // set forward or back, or a suspend counts the time that truly passed, and the seconds
+    // turn over on the stopwatch's own, counted from the click.
     std::int64_t StartBootMs = 0;
+    // Milliseconds of the current run, as the last run of the tick or click saw them.
     std::int64_t Elapsed = 0;
     TStopwatchTime Shown;
+    // The time kept from earlier runs, to the millisecond, so that the parts of seconds of
+    // several runs add up; Total is its whole seconds.
+    std::int64_t TotalMs = 0;
     TStopwatchTime Total;
     TStopwatchTime Lap;
 };
@@ -37,13 +42,19 @@ class TStopwatch {
 public:
     void Click4(std::int64_t clickMs, std::int64_t clickBootMs, TSpeedButtons& buttons,
                 TViewCache& view);
-    void Click5(TSpeedButtons& buttons, TViewCache& view);
+    void Click5(std::int64_t clickBootMs, TSpeedButtons& buttons, TViewCache& view);
     // The tick's step while SpeedButton4 is down.
     void Update(std::int64_t bootMs, const TSpeedButtons& buttons, TViewCache& view);
+    // When, on the boot clock, the panel next changes, for a run that saw `bootMs`; none
+    // while it does not run or shows a lap.
+    std::optional<std::int64_t> NextChangeBootMs(std::int64_t bootMs, const TSpeedButtons& buttons) const;
 
     const TStopwatchState& State() const { return Stopwatch; }
 
 private:
+    // The running time at `bootMs`, into Elapsed and Shown.
+    void Reach(std::int64_t bootMs);
+
     TStopwatchState Stopwatch;
 };
 

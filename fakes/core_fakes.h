@@ -170,12 +170,12 @@ public:
 class FakeTickSource : public ITickSource {
 public:
     struct TAim {
-        std::int64_t StartedMs;
+        std::int64_t DueMs;
         std::int64_t NowMs;
         bool operator==(const TAim&) const = default;
     };
     void SetTick(std::function<void()> tick) override { Tick = std::move(tick); }
-    void Aim(std::int64_t startedMs, std::int64_t nowMs) override { Aims.push_back({startedMs, nowMs}); }
+    void Aim(std::int64_t dueMs, std::int64_t nowMs) override { Aims.push_back({dueMs, nowMs}); }
     // The aimed tick falls now.
     void Fire()
     {

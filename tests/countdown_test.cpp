@@ -5,31 +5,39 @@ namespace {
 
 using Countdown = CoreFixture;
 
-TEST_F(Countdown, FiveSecondsFromAClickMidSecond)
+class CountdownFromTheClick : public CoreFixture, public ::testing::WithParamInterface<int> {};
+
+// A 0 min 5 s preset clicked anywhere in a second: 00:05 for its first second, 00:01 for its
+// last, turning on its own seconds; the sound five seconds after the click, when a run is due.
+TEST_P(CountdownFromTheClick, ShowsTheSecondsToGoAndSoundsItsLength)
 {
     Settings.Countdowns[0] = {0, 5};
     Settings.Sounds[ssCountdown] = "end.wav";
-    const auto at = [](int s, int ms) { return LocalMs(2026, 5, 1, 12, 0, s, ms); };
-    ClickAt(at(0, 300), SpeedButton1);
+    const std::int64_t click = LocalMs(2026, 5, 1, 12, 0, 0, GetParam());
+    ClickAt(click, SpeedButton1);
     EXPECT_EQ(View.Panel1, "");  // written only by the tick
 
-    TickAt(at(0, 500));
-    EXPECT_EQ(View.Panel1, "00:05");
-    TickAt(at(1, 100));
-    EXPECT_EQ(View.Panel1, "00:04");
-    TickAt(at(5, 900));
-    EXPECT_EQ(View.Panel1, "00:00");
+    const std::pair<int, const char*> shown[] = {{1, "00:05"},   {999, "00:05"},  {1000, "00:04"},
+                                                 {1999, "00:04"}, {4000, "00:01"}, {4999, "00:01"}};
+    for (const auto& [after, text] : shown) {
+        TickAt(click + after);
+        EXPECT_EQ(View.Panel1, text) << after << " ms after the click";
+    }
     EXPECT_TRUE(Sound.Plays.empty());
+    // The next run: the end, or the wall clock's second if that comes first.
+    EXPECT_EQ(Core.NextRunMs(), std::min(click + 5000 + 1, (EpochSecondOf(click + 4999) + 1) * 1000));
 
-    TickAt(at(6, 100));
+    TickAt(click + 5000);
     ASSERT_EQ(Sound.Paths(), std::vector<std::string>{"end.wav"});
     EXPECT_EQ(Sound.Plays[0].Mode, TPlayMode::Waiting);
     EXPECT_FALSE(Core.Buttons().Down(SpeedButton1));
     EXPECT_EQ(View.Panel1, "00:00");
-    TickAt(at(6, 300));
+    TickAt(click + 5200);
     EXPECT_EQ(View.Panel1, "");
     EXPECT_EQ(Sound.Plays.size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, CountdownFromTheClick, ::testing::Values(0, 300, 800, 999));
 
 TEST_F(Countdown, ButtonStaysDownWhileItsSoundPlaysAndTheClockGoesOn)
 {
@@ -41,15 +49,15 @@ TEST_F(Countdown, ButtonStaysDownWhileItsSoundPlaysAndTheClockGoesOn)
     Settings.Sounds[ssChime00] = "hour.wav";
     Sound.LengthMs["end.wav"] = 2000;
     ClickAt(LocalMs(2026, 5, 1, 11, 59, 58, 950), SpeedButton2);
-    RunTicks(LocalMs(2026, 5, 1, 11, 59, 58, 960), LocalMs(2026, 5, 1, 12, 0, 0, 960));
+    RunTicks(LocalMs(2026, 5, 1, 11, 59, 58, 960), LocalMs(2026, 5, 1, 12, 0, 0, 760));
     ASSERT_EQ(Sound.Paths(), std::vector<std::string>{"end.wav"});
-    EXPECT_EQ(Sound.Plays[0].AtMs, LocalMs(2026, 5, 1, 11, 59, 59, 160));
+    EXPECT_EQ(Sound.Plays[0].AtMs, LocalMs(2026, 5, 1, 11, 59, 58, 960));
     EXPECT_EQ(View.Label2, "12:00:00");
     EXPECT_TRUE(Core.Buttons().Down(SpeedButton2));
     EXPECT_EQ(View.Panel1, "00:00");
     EXPECT_EQ(View.Expanded, true);
 
-    TickAt(LocalMs(2026, 5, 1, 12, 0, 1, 160));  // the sound has been heard
+    TickAt(LocalMs(2026, 5, 1, 12, 0, 0, 960));  // the sound has been heard
     EXPECT_FALSE(Core.Buttons().Down(SpeedButton2));
     EXPECT_EQ(View.Expanded, false);
     EXPECT_EQ(Sound.Paths(), (std::vector<std::string>{"end.wav", "hour.wav"}));
@@ -89,13 +97,13 @@ TEST_F(Countdown, AClickDuringTheEndsSoundStartsAFreshCount)
 TEST_F(Countdown, AcrossMidnight)
 {
     Settings.Countdowns[2] = {0, 5};
-    ClickAt(LocalMs(2026, 5, 1, 23, 59, 58), SpeedButton3);
+    ClickAt(LocalMs(2026, 5, 1, 23, 59, 58, 500), SpeedButton3);
     TickAt(LocalMs(2026, 5, 2, 0, 0, 1));
-    EXPECT_EQ(View.Panel1, "00:02");
-    TickAt(LocalMs(2026, 5, 2, 0, 0, 3));
-    EXPECT_EQ(View.Panel1, "00:00");
+    EXPECT_EQ(View.Panel1, "00:03");
+    TickAt(LocalMs(2026, 5, 2, 0, 0, 3, 499));
+    EXPECT_EQ(View.Panel1, "00:01");
     EXPECT_TRUE(Sound.Plays.empty());
-    TickAt(LocalMs(2026, 5, 2, 0, 0, 4));
+    TickAt(LocalMs(2026, 5, 2, 0, 0, 3, 500));
     EXPECT_EQ(Sound.Plays.size(), 1u);
 }
 
@@ -182,10 +190,10 @@ TEST_P(CountdownAcrossSteps, EndsAfterItsTrueLength)
     const std::int64_t stepped = Clock.Now;
     TickAt(stepped + 100);
     EXPECT_EQ(View.Panel1, "00:20");
-    TickAt(stepped + 20000);
-    EXPECT_EQ(View.Panel1, "00:00");
+    TickAt(stepped + 19999);
+    EXPECT_EQ(View.Panel1, "00:01");
     EXPECT_TRUE(Sound.Plays.empty());
-    TickAt(stepped + 21000);
+    TickAt(stepped + 20000);
     EXPECT_EQ(Sound.Plays.size(), 1u);
     EXPECT_FALSE(Core.Buttons().AnyDown());
 }

@@ -20,14 +20,54 @@ TEST_F(Stopwatch, StartsAtZeroWithItsCaptions)
     ExpectCaptions("start", "reset");
 }
 
-TEST_F(Stopwatch, MillisecondsOfTheStartAreIgnored)
+class StopwatchFromTheClick : public Stopwatch, public ::testing::WithParamInterface<int> {};
+
+// Started anywhere in a second, the stopwatch turns on its own seconds, counted from the click.
+TEST_P(StopwatchFromTheClick, ShowsWholeSecondsSinceTheStart)
 {
-    ClickAt(At(10, 0, 0, 900), SpeedButton4);
+    const std::int64_t start = At(10, 0, 0, GetParam());
+    ClickAt(start, SpeedButton4);
     ExpectCaptions("stop", "rap");
-    TickAt(At(10, 0, 0, 950));
-    EXPECT_EQ(View.Panel2, "00:00:00");
-    TickAt(At(10, 0, 1, 0));
-    EXPECT_EQ(View.Panel2, "00:00:01");
+    const std::pair<int, const char*> shown[] = {{50, "00:00:00"},     {999, "00:00:00"},    {1000, "00:00:01"},
+                                                 {59999, "00:00:59"}, {60000, "00:01:00"}, {3600000, "01:00:00"}};
+    for (const auto& [after, text] : shown) {
+        TickAt(start + after);
+        EXPECT_EQ(View.Panel2, text) << after << " ms after the start";
+    }
+    // The next run: its next second, or the wall clock's if that comes first.
+    const std::int64_t run = start + 3600000;
+    EXPECT_EQ(Core.NextRunMs(), std::min(run + 1000 + 1, (EpochSecondOf(run) + 1) * 1000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StopwatchFromTheClick, ::testing::Values(0, 370, 900, 999));
+
+// A lap holds the time at its click, even when no run came since the last turn of a second.
+TEST_F(Stopwatch, LapHoldsTheTimeAtItsClick)
+{
+    ClickAt(At(10, 0, 0, 300), SpeedButton4);
+    TickAt(At(10, 0, 12, 300));
+    EXPECT_EQ(View.Panel2, "00:00:12");
+    ClickAt(At(10, 0, 13, 400), SpeedButton5);
+    TickAt(At(10, 0, 13, 500));
+    EXPECT_EQ(View.Panel2, "00:00:13");
+    TickAt(At(10, 0, 20, 300));
+    EXPECT_EQ(View.Panel2, "00:00:13");
+    // So does a stop: it keeps, and shows, the time at its click.
+    ClickAt(At(10, 0, 21, 300), SpeedButton5);
+    ClickAt(At(10, 0, 22, 350), SpeedButton4);
+    EXPECT_EQ(View.Panel2, "00:00:22");
+    EXPECT_EQ(Core.StopwatchState().Total, (TStopwatchTime{0, 0, 22}));
+}
+
+// The parts of seconds of several runs add up, as on a wristwatch.
+TEST_F(Stopwatch, PartsOfSecondsOfSeveralRunsAddUp)
+{
+    for (int run = 0; run < 4; ++run) {
+        ClickAt(At(10, run, 0), SpeedButton4);
+        ClickAt(At(10, run, 0, 600), SpeedButton4);
+    }
+    EXPECT_EQ(View.Panel2, "00:00:02");
+    EXPECT_EQ(Core.StopwatchState().TotalMs, 2400);
 }
 
 TEST_F(Stopwatch, RunsAddUp)
@@ -56,11 +96,11 @@ TEST_F(Stopwatch, LapStopOnLapAndTwoClickReset)
     TickAt(At(10, 0, 20));
     EXPECT_EQ(View.Panel2, "00:00:20");
 
-    ClickAt(At(10, 0, 25), SpeedButton5);  // lap 00:00:20 (the last tick)
+    ClickAt(At(10, 0, 25), SpeedButton5);  // lap 00:00:25, the time at the click
     TickAt(At(10, 0, 30));
     ClickAt(At(10, 0, 30, 500), SpeedButton4);  // stop on the lap
     ExpectCaptions("start", "rap");
-    EXPECT_EQ(View.Panel2, "00:00:20");
+    EXPECT_EQ(View.Panel2, "00:00:25");
     EXPECT_EQ(Core.StopwatchState().Total, (TStopwatchTime{0, 0, 30}));
 
     ClickAt(At(10, 1, 0), SpeedButton5);  // shows the time at the stop
@@ -112,7 +152,7 @@ TEST_F(Stopwatch, RestartFromStoppedOnLapKeepsShowingTheLap)
     ClickAt(At(10, 0, 0), SpeedButton4);
     TickAt(At(10, 0, 5));
     ClickAt(At(10, 0, 5, 100), SpeedButton5);
-    ClickAt(At(10, 0, 6), SpeedButton4);  // stopped on lap, total 00:00:05
+    ClickAt(At(10, 0, 6), SpeedButton4);  // stopped on lap, total 00:00:06
     TickAt(At(10, 0, 6, 100));
     ClickAt(At(10, 0, 10), SpeedButton4);  // runs on from the total
     ExpectCaptions("stop", "rap");
@@ -120,7 +160,7 @@ TEST_F(Stopwatch, RestartFromStoppedOnLapKeepsShowingTheLap)
     EXPECT_EQ(View.Panel2, "00:00:05");
     ClickAt(At(10, 0, 20, 100), SpeedButton5);
     TickAt(At(10, 0, 21));
-    EXPECT_EQ(View.Panel2, "00:00:16");
+    EXPECT_EQ(View.Panel2, "00:00:17");
 }
 
 TEST_F(Stopwatch, AcrossMidnightBesideACountdown)

@@ -87,7 +87,14 @@ std::string FileText(const std::filesystem::path& file)
 
 // The clock over a real store file, with its settings dialog, as the program makes them.
 struct ClockWithDialog {
-    ClockWithDialog() { Window.SetSettingsDialog(&Dialog); }
+    ClockWithDialog()
+    {
+        Window.SetSettingsDialog([this] {
+            ++Made;
+            Dialog = new TTabPager({Registry, Sound, Messages, Window, Files, Help, NoDataFiles}, &Window);
+            return Dialog;
+        });
+    }
 
     TempFolder Folder;
     TRegFileBackend Registry{Folder.Path / "registry.reg"};
@@ -101,7 +108,9 @@ struct ClockWithDialog {
     FakeTickSource Ticks;
     TDataFiles NoDataFiles{QStringList()};
     TTimerProject Window{{Clock, Sound, Registry, Hints, Messages, Power, Ticks}};
-    TTabPager Dialog{{Registry, Sound, Messages, Window, Files, Help, NoDataFiles}, &Window};
+    // Made by the window at the first "設定", and owned by it.
+    TTabPager* Dialog = nullptr;
+    int Made = 0;
 };
 
 // A store file as the first start leaves it, and the dialog made over it.
@@ -879,12 +888,12 @@ private slots:
         rig.Window.move(300, 200);
 
         bool wasModal = false;
-        QTimer::singleShot(0, &rig.Dialog, [&] {
-            wasModal = QApplication::activeModalWidget() == &rig.Dialog && rig.Dialog.isVisible();
-            rig.Dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox8"))->click();
-            rig.Dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox4"))->click();
-            rig.Dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox5"))->click();
-            rig.Dialog.findChild<QPushButton*>(button)->click();
+        QTimer::singleShot(0, &rig.Window, [&] {
+            wasModal = QApplication::activeModalWidget() == rig.Dialog && rig.Dialog->isVisible();
+            rig.Dialog->findChild<QCheckBox*>(QStringLiteral("CheckBox8"))->click();
+            rig.Dialog->findChild<QCheckBox*>(QStringLiteral("CheckBox4"))->click();
+            rig.Dialog->findChild<QCheckBox*>(QStringLiteral("CheckBox5"))->click();
+            rig.Dialog->findChild<QPushButton*>(button)->click();
         });
         // "設定" heads the menu, "終了" ends it.
         const QList<QAction*> items = rig.Window.findChild<QMenu*>()->actions();
@@ -892,7 +901,7 @@ private slots:
         QCOMPARE(items.last()->text(), QStringLiteral("終了"));
         items.first()->trigger();
         QVERIFY(wasModal);
-        QVERIFY(!rig.Dialog.isVisible());
+        QVERIFY(!rig.Dialog->isVisible());
         QCOMPARE(rig.Window.Settings().FourDigitYear, applied);
         QCOMPARE(bool(rig.Window.windowFlags() & Qt::WindowStaysOnTopHint), applied);
         QCOMPARE(bool(rig.Window.windowFlags() & Qt::FramelessWindowHint), applied);
@@ -906,12 +915,31 @@ private slots:
         QCOMPARE(reg.ReadInteger("Top"), applied ? rig.Window.Top() : 481);
     }
 
+    void DialogIsMadeAtItsFirstOpeningAndKept()
+    {
+        ClockWithDialog rig;
+        QVERIFY(!rig.Dialog);
+        QVERIFY(!rig.Window.findChild<TTabPager*>());
+        for (int opening = 0; opening < 2; ++opening) {
+            bool loaded = false;
+            QTimer::singleShot(0, &rig.Window, [&] {
+                // Filled from the store at every opening, the first included.
+                loaded = rig.Dialog->UpDown(10)->Position() == 3;
+                rig.Dialog->UpDown(10)->SetPosition(7);
+                rig.Dialog->reject();
+            });
+            rig.Window.SetteiClick();
+            QVERIFY(loaded);
+        }
+        QCOMPARE(rig.Made, 1);
+    }
+
     void SetteiClickReportsAFailedReloadAndKeepsTheWindowOptions()
     {
         ClockWithDialog rig;
-        QTimer::singleShot(0, &rig.Dialog, [&] {
-            rig.Dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox4"))->click();
-            rig.Dialog.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        QTimer::singleShot(0, &rig.Window, [&] {
+            rig.Dialog->findChild<QCheckBox*>(QStringLiteral("CheckBox4"))->click();
+            rig.Dialog->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
             // The key goes after the save, before the reload.
             std::filesystem::remove(rig.Folder.Path / "registry.reg");
         });

@@ -28,58 +28,55 @@ class TickSourceTest : public QObject {
 private slots:
     void Aim_data()
     {
-        QTest::addColumn<qint64>("started");
+        QTest::addColumn<qint64>("due");
         QTest::addColumn<qint64>("now");
-        QTest::addColumn<qint64>("boundary");
         QTest::addColumn<int>("delay");
-        QTest::newRow("mid-period") << Noon + 123 << Noon + 124 << Noon + 200 << 78;
-        QTest::newRow("started on a boundary aims at the next") << Noon + 200 << Noon + 200 << Noon + 400 << 202;
-        QTest::newRow("a millisecond before") << Noon + 199 << Noon + 199 << Noon + 200 << 3;
-        QTest::newRow("the run took a while") << Noon + 10 << Noon + 150 << Noon + 200 << 52;
-        QTest::newRow("the run outlasted its period: at once") << Noon + 100 << Noon + 450 << Noon + 200 << 0;
-        QTest::newRow("clock set back: no longer than a period") << Noon + 100 << Noon - 5000 << Noon + 200 << 202;
-        QTest::newRow("before 1970") << qint64(-150) << qint64(-150) << qint64(0) << 152;
-        QTest::newRow("before 1970 on a boundary") << qint64(-200) << qint64(-200) << qint64(0) << 202;
+        QTest::newRow("a fifth ahead") << Noon + 200 << Noon + 124 << 78;
+        QTest::newRow("the next second") << Noon + 1000 << Noon + 37 << 965;
+        QTest::newRow("a millisecond ahead") << Noon + 200 << Noon + 199 << 3;
+        QTest::newRow("passed: at once") << Noon + 200 << Noon + 450 << 0;
+        QTest::newRow("clock set back: no longer than a second") << Noon + 200 << Noon - 5000 << 1002;
+        QTest::newRow("before 1970") << qint64(0) << qint64(-150) << 152;
     }
 
     void Aim()
     {
-        QFETCH(qint64, started);
+        QFETCH(qint64, due);
         QFETCH(qint64, now);
-        QFETCH(qint64, boundary);
         QFETCH(int, delay);
-        QCOMPARE(qint64(TTickAim::NextBoundaryMs(started)), boundary);
-        QCOMPARE(TTickAim::DelayMs(started, now), delay);
+        QCOMPARE(TTickAim::DelayMs(due, now), delay);
     }
 
     void Expiry_data()
     {
-        QTest::addColumn<qint64>("started");
+        QTest::addColumn<qint64>("due");
         QTest::addColumn<qint64>("now");
         QTest::addColumn<qint64>("systemNs");
         QTest::addColumn<qint64>("expiry");
-        QTest::newRow("same clock: the boundary to the nanosecond")
-            << Noon + 123 << Noon + 123 << (Noon + 123) * NsPerMs + 456789 << (Noon + 200) * NsPerMs;
-        QTest::newRow("same clock, the run outlasted its period: the boundary passed, so at once")
-            << Noon + 10 << Noon + 350 << (Noon + 350) * NsPerMs << (Noon + 200) * NsPerMs;
+        QTest::newRow("same clock: the instant to the nanosecond")
+            << Noon + 200 << Noon + 123 << (Noon + 123) * NsPerMs + 456789 << (Noon + 200) * NsPerMs;
+        QTest::newRow("same clock, passed: at once")
+            << Noon + 200 << Noon + 350 << (Noon + 350) * NsPerMs << (Noon + 200) * NsPerMs;
         QTest::newRow("system clock a little ahead still agrees")
-            << Noon + 123 << Noon + 123 << (Noon + 1000) * NsPerMs << (Noon + 200) * NsPerMs;
+            << Noon + 200 << Noon + 123 << (Noon + 1000) * NsPerMs << (Noon + 200) * NsPerMs;
+        QTest::newRow("same clock, set back meanwhile: no longer than a second")
+            << Noon + 200 << Noon - 5000 << (Noon - 5000) * NsPerMs << (Noon - 4000) * NsPerMs;
         QTest::newRow("clock faked an hour ahead: the same delay on the system clock")
-            << Noon + 123 << Noon + 150 << (Noon + 150 - 3600000) * NsPerMs + 7
+            << Noon + 200 << Noon + 150 << (Noon + 150 - 3600000) * NsPerMs + 7
             << (Noon + 150 - 3600000 + 50) * NsPerMs + 7;
-        QTest::newRow("clock faked a day back, run outlasted: at once")
-            << Noon + 10 << Noon + 350 << (Noon + 350 + 86400000) * NsPerMs << (Noon + 350 + 86400000) * NsPerMs;
-        QTest::newRow("clock faked ahead and set back meanwhile: no longer than a period")
-            << Noon + 10 << Noon - 60000 << (Noon - 3600000) * NsPerMs << (Noon - 3600000 + 200) * NsPerMs;
+        QTest::newRow("clock faked a day back, passed: at once")
+            << Noon + 200 << Noon + 350 << (Noon + 350 + 86400000) * NsPerMs << (Noon + 350 + 86400000) * NsPerMs;
+        QTest::newRow("clock faked ahead and set back meanwhile: no longer than a second")
+            << Noon + 200 << Noon - 60000 << (Noon - 3600000) * NsPerMs << (Noon - 3600000 + 1000) * NsPerMs;
     }
 
     void Expiry()
     {
-        QFETCH(qint64, started);
+        QFETCH(qint64, due);
         QFETCH(qint64, now);
         QFETCH(qint64, systemNs);
         QFETCH(qint64, expiry);
-        QCOMPARE(qint64(TTickAim::ExpiryNs(started, now, systemNs)), expiry);
+        QCOMPARE(qint64(TTickAim::ExpiryNs(due, now, systemNs)), expiry);
     }
 
     void SourceFiresOnceForAPassedBoundary_data()

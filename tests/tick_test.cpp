@@ -1,3 +1,5 @@
+#include <cctype>
+
 #include "core_fixture.h"
 
 namespace mirtel::test {
@@ -216,7 +218,7 @@ TEST_P(TestSoundGivesWay, ToTheClocksOwnSound)
     const TClockTime& due = GetParam().DueAt;
     const std::int64_t at = LocalMs(2026, 5, 1, due.Hour, due.Min, due.Sec);
     if (GetParam().Path == std::string("cd"))
-        ClickAt(at - 30500, SpeedButton3);
+        ClickAt(at - 29900, SpeedButton3);
     Clock.Now = at - 20000;
     Sound.Play("test.wav", TPlayMode::Background);
     RunTicks(at - 19900, at + 1000);
@@ -296,45 +298,52 @@ TEST_F(Tick, LayoutFollowsButtonsAndStopwatchPanel)
 
 TEST_F(Tick, ExpiryCollapsesInTheSameRun)
 {
-    Settings.Countdowns[0] = {0, 0};
+    Settings.Countdowns[0] = {0, 1};
     const std::int64_t t0 = LocalMs(2026, 5, 1, 10, 0, 0, 500);
     ClickAt(t0, SpeedButton1);
     TickAt(t0 + 100);
-    EXPECT_EQ(View.Panel1, "00:00");
+    EXPECT_EQ(View.Panel1, "00:01");
     EXPECT_EQ(View.Expanded, true);
-    TickAt(t0 + 600);  // 10:00:01: expired
+    TickAt(t0 + 1000);  // expired
     EXPECT_FALSE(Core.Buttons().Down(SpeedButton1));
     EXPECT_FALSE(View.Down[SpeedButton1]);
     EXPECT_EQ(View.Expanded, false);
     EXPECT_EQ(View.Panel1, "00:00");  // emptied only by the next run
-    TickAt(t0 + 800);
+    TickAt(t0 + 1200);
     EXPECT_EQ(View.Panel1, "");
 }
 
 struct HideCase {
-    int Second;
+    int ClickMs;  // into its second
     std::uint8_t HideSeconds;
-    std::uint8_t Reappear;
 };
 
-void PrintTo(const HideCase& c, std::ostream* os) { *os << "second " << c.Second << " hide " << int(c.HideSeconds); }
+void PrintTo(const HideCase& c, std::ostream* os) { *os << "click at ." << c.ClickMs << " hide " << int(c.HideSeconds); }
 
 class ClickToHide : public CoreFixture, public ::testing::WithParamInterface<HideCase> {};
 
-TEST_P(ClickToHide, ReappearSecond)
+// Hidden for the set seconds from the click itself, wherever in its second the click falls.
+TEST_P(ClickToHide, HiddenForTheSetSecondsFromTheClick)
 {
     Settings.HideOnClick = true;
     Settings.HideSeconds = GetParam().HideSeconds;
-    TickAt(LocalMs(2026, 5, 1, 10, 0, GetParam().Second, 100));
+    const std::int64_t click = LocalMs(2026, 5, 1, 10, 0, 57, GetParam().ClickMs);
+    TickAt(LocalMs(2026, 5, 1, 10, 0, 57));
+    Clock.Now = click;
     Core.MouseDown(TMouseButton::Left);
     EXPECT_FALSE(View.IsVisible);
-    EXPECT_EQ(Core.State().ReappearSecond, GetParam().Reappear);
+    const std::int64_t back = click + GetParam().HideSeconds * 1000;
+    TickAt(back - 1);
+    EXPECT_FALSE(View.IsVisible);
+    // The run is due at the end of the hide.
+    EXPECT_EQ(Core.NextRunMs(), back + 1);
+    TickAt(back);
+    EXPECT_TRUE(View.IsVisible);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ClickToHide,
-                         ::testing::Values(HideCase{57, 5, 2}, HideCase{55, 5, 0}, HideCase{30, 5, 35},
-                                           HideCase{50, 10, 0}, HideCase{20, 0, 20},
-                                           HideCase{59, 200, 3}));
+                         ::testing::Values(HideCase{900, 1}, HideCase{80, 1}, HideCase{420, 3},
+                                           HideCase{999, 5}, HideCase{500, 10}, HideCase{300, 200}));
 
 TEST_F(Tick, HiddenWindowComesBackAtItsSecond)
 {
@@ -370,13 +379,12 @@ TEST_F(Tick, HideOfZeroComesBackOnTheNextRunOfTheSameSecond)
     EXPECT_TRUE(View.IsVisible);
 }
 
-TEST_F(Tick, ReappearSecondPassedBetweenRunsStillCounts)
+TEST_F(Tick, HideEndPassedBetweenRunsStillCounts)
 {
     Settings.HideOnClick = true;
     Settings.HideSeconds = 2;
     TickAt(LocalMs(2026, 5, 1, 12, 0, 0, 100));
     Core.MouseDown(TMouseButton::Left);
-    EXPECT_EQ(Core.State().ReappearSecond, 2);
     TickAt(LocalMs(2026, 5, 1, 12, 0, 3, 100));
     EXPECT_TRUE(View.IsVisible);
 }
@@ -393,6 +401,75 @@ TEST_F(Tick, SoundsGoOnWhileHidden)
     EXPECT_EQ(Sound.Paths(), std::vector<std::string>{"hour.wav"});
     EXPECT_EQ(View.Label2, "12:00:00");
 }
+
+}  // namespace
+}  // namespace mirtel::test
+
+namespace mirtel::test {
+namespace {
+
+// What happens, in order, from 12:00:00.000: 't' a run, '1', '4', '5' a click on that button,
+// 'h' a left click on the window.
+struct PlanCase {
+    const char* Name;
+    std::vector<std::pair<char, int>> Steps;
+    std::optional<int> NextRunMs;  // after 12:00:00.000
+};
+
+void PrintTo(const PlanCase& c, std::ostream* os) { *os << c.Name; }
+
+class Schedule : public CoreFixture, public ::testing::WithParamInterface<PlanCase> {};
+
+TEST_P(Schedule, NextRunWhenSomethingCanChange)
+{
+    Settings.ChimeMode = cmHourly;
+    Settings.Sounds[ssChime00] = "noon.wav";
+    Sound.LengthMs["noon.wav"] = 1500;
+    Settings.HideOnClick = true;
+    Settings.HideSeconds = 1;
+    const std::int64_t t0 = LocalMs(2026, 5, 1, 12, 0, 0);
+    // Started a little after the chime's second, unless a case runs in it.
+    Clock.Now = t0;
+    for (const auto& [what, at] : GetParam().Steps) {
+        Clock.Now = t0 + at;
+        switch (what) {
+        case 't': Core.Timer1Timer(); break;
+        case 'h': Core.MouseDown(TMouseButton::Left); break;
+        default: Core.Click(static_cast<TButtonId>(what - '1')); break;
+        }
+    }
+    const std::optional<std::int64_t> next = Core.NextRunMs();
+    ASSERT_EQ(next.has_value(), GetParam().NextRunMs.has_value());
+    if (next)
+        EXPECT_EQ(*next - t0, *GetParam().NextRunMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Schedule,
+    ::testing::Values(
+        PlanCase{"before the first run: at once", {}, std::nullopt},
+        PlanCase{"idle: the next second of the wall clock", {{'t', 1037}}, 2000},
+        PlanCase{"a run right on the second: the next one", {{'t', 1000}}, 2000},
+        PlanCase{"a sound heard: five a second", {{'t', 0}}, 200},
+        PlanCase{"the sound over: the next second again", {{'t', 0}, {'t', 1600}}, 2000},
+        PlanCase{"a click: the next fifth", {{'t', 1037}, {'4', 1450}}, 1600},
+        PlanCase{"a click before a due second: that second", {{'t', 1037}, {'4', 1950}}, 2000},
+        PlanCase{"stopwatch: the next of its own seconds", {{'t', 1037}, {'4', 1370}, {'t', 1400}, {'t', 2000}}, 2371},
+        PlanCase{"stopwatch showing a lap: the wall clock's seconds only",
+                 {{'t', 1037}, {'4', 1370}, {'t', 1400}, {'5', 1500}, {'t', 1600}, {'t', 2000}}, 3000},
+        PlanCase{"stopwatch stopped: the wall clock's seconds only",
+                 {{'t', 1037}, {'4', 1370}, {'t', 1400}, {'4', 2500}, {'t', 2600}}, 3000},
+        PlanCase{"countdown: the next of its own seconds", {{'t', 1037}, {'1', 1250}, {'t', 1400}, {'t', 2000}}, 2251},
+        PlanCase{"countdown cancelled: the wall clock's seconds only",
+                 {{'t', 1037}, {'1', 1250}, {'t', 1400}, {'1', 1500}, {'t', 1600}}, 2000},
+        PlanCase{"hidden: the end of the hide", {{'t', 1037}, {'h', 1650}, {'t', 1800}, {'t', 2000}}, 2651},
+        PlanCase{"back again: the wall clock's seconds only", {{'t', 1037}, {'h', 1650}, {'t', 2651}}, 3000}),
+    [](const auto& info) {
+        std::string name;
+        for (const char* c = info.param.Name; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
 
 }  // namespace
 }  // namespace mirtel::test

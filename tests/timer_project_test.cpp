@@ -45,8 +45,9 @@ class TimerProjectTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // The tick is aimed once as the window is made, and again from the start of each run.
-    void eachTickAimsTheNextFromWhereItStarted()
+    // The tick is aimed at once as the window is made, and after each run at the instant the
+    // core asks for: with nothing running, the next second of the wall clock.
+    void eachTickAimsWhereTheCoreAsks()
     {
         Rig rig;
         rig.Window.reset();
@@ -57,7 +58,7 @@ private slots:
         QCOMPARE(rig.Ticks.Aims, (std::vector<TAim>{TAim{At(9, 0, 0, 37), At(9, 0, 0, 37)}}));
         rig.Clock.Now = At(9, 0, 0, 201);
         rig.Ticks.Fire();
-        QCOMPARE(rig.Ticks.Aims.back(), (TAim{At(9, 0, 0, 201), At(9, 0, 0, 201)}));
+        QCOMPARE(rig.Ticks.Aims.back(), (TAim{At(9, 0, 1, 0), At(9, 0, 0, 201)}));
         QCOMPARE(rig.Ticks.Aims.size(), std::size_t{2});
         rig.Window.reset();
         QVERIFY(!rig.Ticks.Tick);
@@ -203,7 +204,7 @@ private slots:
 
         QTest::mousePress(rig.Child<QLabel>("Label1"), Qt::LeftButton);
         QVERIFY(!rig.Window->isVisible());
-        QCOMPARE(rig.Window->Core().State().ReappearSecond, std::uint8_t{1});
+        QCOMPARE(rig.Window->Core().State().ReappearBootMs, rig.Clock.BootMs() + 3000);
         rig.TickAt(At(10, 1, 0, 900));
         QVERIFY(!rig.Window->isVisible());
         rig.TickAt(At(10, 1, 1, 100));

@@ -52,14 +52,17 @@ int main(int argc, char* argv[])
     mirtel::TDBusPowerRequests power;
     const std::unique_ptr<mirtel::ITickSource> tick = MakeTickSource();
 
-    TTimerProject TimerProject({clock, sound, registry, hints, messages, power, *tick});
-    session.OnActivate = [&TimerProject] { TimerProject.Present(); };
-    // The settings dialog is made here, after the main window has created the settings key.
     TQtFileDialog files;
     TDesktopHelpViewer help;
     const TDataFiles dataFiles;
-    TTabPager TabPager({registry, sound, messages, TimerProject, files, help, dataFiles}, &TimerProject);
-    TimerProject.SetSettingsDialog(&TabPager);
+
+    TTimerProject TimerProject({clock, sound, registry, hints, messages, power, *tick});
+    session.OnActivate = [&TimerProject] { TimerProject.Present(); };
+    // The settings dialog is made at its first opening, long after the main window has
+    // created the settings key; the main window owns it.
+    TimerProject.SetSettingsDialog([&] {
+        return new TTabPager({registry, sound, messages, TimerProject, files, help, dataFiles}, &TimerProject);
+    });
 
     TimerProject.show();
     return app.exec();

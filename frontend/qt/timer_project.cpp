@@ -135,7 +135,7 @@ void TTimerProject::MenuCommand(TMenuCommand command)
 void TTimerProject::StartTick()
 {
     Services.Tick.SetTick([this] { Timer1Timer(); });
-    ScheduleTimer1(Services.Clock.NowMs());
+    ScheduleTimer1();
 }
 
 void TTimerProject::FormCreate()
@@ -216,17 +216,22 @@ bool TTimerProject::RunStore(const std::function<void()>& operation)
 
 void TTimerProject::Timer1Timer()
 {
-    const std::int64_t started = Services.Clock.NowMs();
     Core_.Timer1Timer();
-    ScheduleTimer1(started);
+    ScheduleTimer1();
 }
 
-void TTimerProject::ScheduleTimer1(std::int64_t runStartedMs) { Services.Tick.Aim(runStartedMs, Services.Clock.NowMs()); }
+void TTimerProject::ScheduleTimer1()
+{
+    // The tick comes only when the core says that something can change.
+    const std::int64_t now = Services.Clock.NowMs();
+    Services.Tick.Aim(Core_.NextRunMs().value_or(now), now);
+}
 
 void TTimerProject::SpeedButtonClick(TButtonId button)
 {
     Core_.Click(button);
     MirrorButtons();
+    ScheduleTimer1();
 }
 
 void TTimerProject::MirrorButtons()
@@ -317,6 +322,8 @@ void TTimerProject::Present()
 {
     if (!isVisible())
         Reappear();
+    Core_.RunSoon();
+    ScheduleTimer1();
     raise();
     activateWindow();
     // An open settings dialog or message keeps the input; bring it along.
@@ -326,7 +333,11 @@ void TTimerProject::Present()
     }
 }
 
-void TTimerProject::MouseDown(Qt::MouseButton button) { Core_.MouseDown(CoreButton(button)); }
+void TTimerProject::MouseDown(Qt::MouseButton button)
+{
+    Core_.MouseDown(CoreButton(button));
+    ScheduleTimer1();
+}
 
 void TTimerProject::mousePressEvent(QMouseEvent* event)
 {
@@ -380,12 +391,19 @@ void TTimerProject::ExitWindows(TMenuCommand command)
 
 void TTimerProject::SetteiClick()
 {
+    // Made only when first wanted: most runs of the clock never open it, and it loads its
+    // values at every opening anyway.
+    if (!TabPager && MakeTabPager)
+        TabPager = MakeTabPager();
     if (!TabPager)
         return;
     // Modal: this window takes no input meanwhile, and its timer goes on in the dialog's loop.
     TabPager->exec();
     if (RunStore([this] { Store.ReloadSettings(Settings_); }))
         ApplyWindowOptions();
+    // The settings may change what the next run shows.
+    Core_.RunSoon();
+    ScheduleTimer1();
 }
 
 void TTimerProject::owariClick() { close(); }

@@ -59,8 +59,9 @@ public:
     // click-to-hide if it was hidden.
     void Present();
 
-    // The settings dialog that "設定" shows; made after this window, which creates the key.
-    void SetSettingsDialog(QDialog* dialog) { TabPager = dialog; }
+    // Makes the settings dialog that "設定" shows, at its first opening (after this window
+    // has created the key); the dialog is this window's child and is kept for later openings.
+    void SetSettingsDialog(std::function<QDialog*()> make) { MakeTabPager = std::move(make); }
 
     const mirtel::TClockSettings& Settings() const { return Settings_; }
     const mirtel::TClockCore& Core() const { return Core_; }
@@ -103,7 +104,7 @@ private:
     void MirrorButtons();
     void MenuCommand(mirtel::TMenuCommand command);
     void ExitWindows(mirtel::TMenuCommand command);
-    void ScheduleTimer1(std::int64_t runStartedMs);
+    void ScheduleTimer1();
     void KeepReachable();
     void SetClientHeight(int height);
     void SayWindowHints();
@@ -120,6 +121,7 @@ private:
     mirtel::TSettingsStore Store;
     QMenu PopupMenu1;
     QMenu* windows = nullptr;
+    std::function<QDialog*()> MakeTabPager;
     QDialog* TabPager = nullptr;
     QPoint HiddenCorner;
     bool HiddenByClick = false;

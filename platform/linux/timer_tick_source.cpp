@@ -12,7 +12,7 @@ TTimerTickSource::TTimerTickSource(QObject* parent) : QObject(parent)
     });
 }
 
-void TTimerTickSource::Aim(std::int64_t startedMs, std::int64_t nowMs)
+void TTimerTickSource::Aim(std::int64_t dueMs, std::int64_t nowMs)
 {
-    Timer.start(TTickAim::DelayMs(startedMs, nowMs));
+    Timer.start(TTickAim::DelayMs(dueMs, nowMs));
 }

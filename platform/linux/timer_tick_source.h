@@ -7,8 +7,8 @@
 
 #include "tick_source.h"
 
-// A millisecond timer aimed a little past each fifth of a second, for systems without a timer
-// on the wall clock's own instants.
+// A millisecond timer aimed a little past each instant, for systems without a timer on the
+// wall clock's own instants.
 class TTimerTickSource : public QObject, public mirtel::ITickSource {
     Q_OBJECT
 
@@ -16,7 +16,7 @@ public:
     explicit TTimerTickSource(QObject* parent = nullptr);
 
     void SetTick(std::function<void()> tick) override { Tick = std::move(tick); }
-    void Aim(std::int64_t startedMs, std::int64_t nowMs) override;
+    void Aim(std::int64_t dueMs, std::int64_t nowMs) override;
 
 private:
     std::function<void()> Tick;

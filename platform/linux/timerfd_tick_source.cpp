@@ -60,9 +60,9 @@ TTimerFdTickSource::~TTimerFdTickSource()
     close(Fd);
 }
 
-void TTimerFdTickSource::Aim(std::int64_t startedMs, std::int64_t nowMs)
+void TTimerFdTickSource::Aim(std::int64_t dueMs, std::int64_t nowMs)
 {
-    if (!Arm(Fd, TTickAim::ExpiryNs(startedMs, nowMs, SystemNowNs())))
+    if (!Arm(Fd, TTickAim::ExpiryNs(dueMs, nowMs, SystemNowNs())))
         qWarning("The clock's timer could not be set (error %d)", errno);
 }
 

@@ -20,7 +20,7 @@ public:
     ~TTimerFdTickSource() override;
 
     void SetTick(std::function<void()> tick) override { Tick = std::move(tick); }
-    void Aim(std::int64_t startedMs, std::int64_t nowMs) override;
+    void Aim(std::int64_t dueMs, std::int64_t nowMs) override;
 
 private:
     TTimerFdTickSource(int fd, QObject* parent);

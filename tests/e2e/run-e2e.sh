@@ -156,7 +156,7 @@ began=$(date +%s.%N)
 delay=$(awk -v a="$began" -v b="$clicked" 'BEGIN { printf "%.3f", a - b }')
 echo "countdown sound began ${delay}s after the click"
 # The click's time is read after xdotool returns, a few milliseconds after the clock saw it.
-check "on the first tick four seconds after the click" awk -v d="$delay" 'BEGIN { exit !(d >= 2.95 && d <= 4.5) }'
+check "its length after the click" awk -v d="$delay" 'BEGIN { exit !(d >= 2.8 && d <= 3.8) }'
 check "window collapses again" wait_for 3 collapsed_ok
 check "and shows nothing of the panel row" nothing_below_buttons
 quit_clock
