@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "box_answerer.h"
+#include "session_instance.h"
 #include "window_metrics.h"
 #include "window_rig.h"
 
@@ -44,6 +45,23 @@ class TimerProjectTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // However many requests to show the window come at once, it is shown once, in the event
+    // loop's next turn, and the tick keeps its turns.
+    void activateFloodShowsTheWindowOnce()
+    {
+        TSessionInstance session;
+        int shown = 0;
+        session.OnActivate = [&shown] { ++shown; };
+        for (int i = 0; i < 50000; ++i)
+            session.Activate({});
+        QCOMPARE(shown, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(shown, 1);
+        session.Activate({});
+        QCoreApplication::processEvents();
+        QCOMPARE(shown, 2);
+    }
+
     void designedWindowOnFirstStart()
     {
         Rig rig;
