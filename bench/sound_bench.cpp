@@ -47,7 +47,7 @@ void BM_FirstSampleLatency(benchmark::State& state)
     const std::string path = ToneFile().string();
     TSdlSoundPlayer player;
     player.Play(path, TPlayMode::Waiting);
-    while (player.Audible())
+    while (!player.Settled() || player.Audible())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     double worst = 0;
     for (auto _ : state) {
