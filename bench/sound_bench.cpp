@@ -7,6 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "sdl_sound_player.h"
 
 namespace mirtel {
@@ -44,7 +47,7 @@ void BM_FirstSampleLatency(benchmark::State& state)
     const std::string path = ToneFile().string();
     TSdlSoundPlayer player;
     player.Play(path, TPlayMode::Waiting);
-    while (player.Audible())
+    while (!player.Settled() || player.Audible())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     double worst = 0;
     for (auto _ : state) {
@@ -66,6 +69,70 @@ void BM_FirstSampleLatency(benchmark::State& state)
     state.counters["worst_ms"] = worst;
 }
 BENCHMARK(BM_FirstSampleLatency)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+
+long RssKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+// Ten minutes of 44.1 kHz 16-bit stereo (106 MB), the first minute a tone, the rest sparse:
+// how long the call holds its caller, and how much the process grows while the sound plays.
+void BM_TenMinuteSound(benchmark::State& state)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "mirtel-bench-long.wav";
+    {
+        const std::uint32_t bytes = 600u * 44100 * 4;
+        std::ofstream o(path, std::ios::binary);
+        const auto u32 = [&](std::uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
+        const auto u16 = [&](std::uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
+        o.write("RIFF", 4);
+        u32(36 + bytes);
+        o.write("WAVEfmt ", 8);
+        u32(16);
+        u16(1);
+        u16(2);
+        u32(44100);
+        u32(44100 * 4);
+        u16(4);
+        u16(16);
+        o.write("data", 4);
+        u32(bytes);
+        std::vector<std::int16_t> minute(60u * 44100 * 2);
+        for (std::size_t i = 0; i < minute.size(); ++i)
+            minute[i] = static_cast<std::int16_t>((i % 200) * 100 - 10000);
+        o.write(reinterpret_cast<const char*>(minute.data()), static_cast<std::streamsize>(minute.size() * 2));
+        o.close();
+        std::filesystem::resize_file(path, 44 + bytes);
+    }
+    double longestCall = 0;
+    long grown = 0;
+    for (auto _ : state) {
+        TSdlSoundPlayer player;
+        player.Play("", TPlayMode::Waiting);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const long before = RssKb();
+        const auto start = std::chrono::steady_clock::now();
+        player.Play(path.string(), TPlayMode::Waiting);
+        longestCall = std::max(longestCall,
+                               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        long peak = 0;
+        for (int i = 0; i < 30; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            peak = std::max(peak, RssKb());
+        }
+        grown = std::max(grown, peak - before);
+    }
+    std::filesystem::remove(path);
+    state.counters["call_ms"] = longestCall;
+    state.counters["grown_MiB"] = static_cast<double>(grown) / 1024;
+}
+BENCHMARK(BM_TenMinuteSound)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A file that is not a sound: how soon the call gives up.
 void BM_BadFileReturns(benchmark::State& state)

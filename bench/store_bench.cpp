@@ -1,6 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <iterator>
+#include <functional>
+#include <fstream>
+#include <chrono>
 #include <filesystem>
 
 #include "reg_file.h"
@@ -105,6 +109,63 @@ void BM_ParseLargeFile(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ParseLargeFile)->Unit(benchmark::kMillisecond);
+
+// The clock's own key holding its 35 values and as many others as fit under the reading limit
+// (about 620,000): what each store operation costs on the largest file the store reads.
+void BM_OperationsOnAFileAtTheLimit(benchmark::State& state)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "mirtel-bench-XXXXXX").string();
+    const std::filesystem::path dir = mkdtemp(pattern.data());
+    const std::filesystem::path file = dir / "mirtel" / "registry.reg";
+    Window window;
+    TClockSettings live;
+    struct Dialog : ISettingsDialog {
+        void SetSoundPath(int, const std::string&) override {}
+        std::string SoundPath(int) const override { return {}; }
+        void SetChimeIndex(std::int32_t) override {}
+        std::int32_t ChimeIndex() const override { return 1; }
+        void SetPosition(int, std::int16_t) override {}
+        std::int16_t Position(int) const override { return 1; }
+        void SetChecked(int, bool) override {}
+        bool Checked(int) const override { return false; }
+    } dialog;
+    {
+        TRegFileBackend backend(file);
+        TSettingsStore store(backend);
+        store.LoadAtStartup(live, window);
+        store.SaveDialogValues(dialog, window);
+    }
+    std::string text;
+    {
+        std::ifstream in(file, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::size_t values = 0;
+    for (; text.size() + 64 < TRegFile::MaxFileSize - 200; ++values)
+        text += "\"Extra" + std::to_string(values) + "\"=dword:00000001\n";
+    std::ofstream(file, std::ios::binary) << text;
+
+    TRegFileBackend backend(file);
+    TSettingsStore store(backend);
+    const auto timed = [](const std::function<void()>& op) {
+        const auto start = std::chrono::steady_clock::now();
+        op();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    double load = 0, dialogLoad = 0, save = 0;
+    for (auto _ : state) {
+        load = timed([&] { store.LoadAtStartup(live, window); });
+        dialogLoad = timed([&] { store.LoadDialogValues(dialog); });
+        save = timed([&] { store.SaveDialogValues(dialog, window); });
+    }
+    state.counters["MiB"] = static_cast<double>(std::filesystem::file_size(file)) / (1 << 20);
+    state.counters["values"] = static_cast<double>(values + 35);
+    state.counters["start_ms"] = load;
+    state.counters["dialog_ms"] = dialogLoad;
+    state.counters["save_ms"] = save;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_OperationsOnAFileAtTheLimit)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 }  // namespace mirtel

@@ -44,17 +44,47 @@ struct TWindowMetrics {
     static int FramedWidth(std::uint8_t baseWidth) { return baseWidth; }
     static int FramelessWidth(std::uint8_t baseWidth) { return baseWidth - 6; }
 
-    // A window that no screen shows at all (a monitor was unplugged) comes back at the nearest
-    // place wholly on the primary screen; one that any screen shows even in part stays.
-    static TRect PlaceOnScreen(const TRect& window, const std::vector<TRect>& screens, const TRect& primary)
+    // The frame's top edge and the caption: what must be seen to move a framed window.
+    static constexpr int DesignedTitleBarHeight = 22;
+
+    // A window whose top `mustShow` rows (the title bar; a frameless window's whole height)
+    // the screens do not show whole is moved wholly onto the nearest screen, the primary one
+    // among equals: it could not be dragged back. Screens are taken not to overlap.
+    static TRect PlaceOnScreen(const TRect& window, int mustShow, const std::vector<TRect>& screens,
+                               const TRect& primary)
     {
+        const TRect needed{window.X, window.Y, window.Width, std::min(mustShow, window.Height)};
+        long long shown = 0;
         for (const TRect& screen : screens)
-            if (window.Intersects(screen))
-                return window;
+            shown += Overlap(needed, screen);
+        if (shown >= static_cast<long long>(needed.Width) * needed.Height)
+            return window;
+        TRect nearest = primary;
+        long long best = Distance(window, primary);
+        for (const TRect& screen : screens)
+            if (const long long d = Distance(window, screen); d < best) {
+                best = d;
+                nearest = screen;
+            }
         TRect placed = window;
-        placed.X = std::clamp(window.X, primary.X, std::max(primary.X, primary.X + primary.Width - window.Width));
-        placed.Y = std::clamp(window.Y, primary.Y, std::max(primary.Y, primary.Y + primary.Height - window.Height));
+        placed.X = std::clamp(window.X, nearest.X, std::max(nearest.X, nearest.X + nearest.Width - window.Width));
+        placed.Y = std::clamp(window.Y, nearest.Y, std::max(nearest.Y, nearest.Y + nearest.Height - window.Height));
         return placed;
+    }
+
+private:
+    static long long Overlap(const TRect& a, const TRect& b)
+    {
+        const long long w = std::min(a.X + a.Width, b.X + b.Width) - std::max(a.X, b.X);
+        const long long h = std::min(a.Y + a.Height, b.Y + b.Height) - std::max(a.Y, b.Y);
+        return w > 0 && h > 0 ? w * h : 0;
+    }
+    // Squared distance between the nearest points of two rectangles.
+    static long long Distance(const TRect& a, const TRect& b)
+    {
+        const long long dx = std::max({0, b.X - (a.X + a.Width), a.X - (b.X + b.Width)});
+        const long long dy = std::max({0, b.Y - (a.Y + a.Height), a.Y - (b.Y + b.Height)});
+        return dx * dx + dy * dy;
     }
 };
 

@@ -8,6 +8,12 @@ std::string TRegistry::WrongType(const std::string& name) { return "'" + name + 
 
 std::string TRegistry::WriteFailed(const std::string& name) { return "'" + name + "' の設定に失敗しました"; }
 
+std::string TRegistry::WriteRefused(const std::string& name)
+{
+    const std::string why = Backend.TakeFailure();
+    return why.empty() ? WriteFailed(name) : WriteFailed(name) + "\n" + why;
+}
+
 TRegistry::~TRegistry()
 {
     if (Accessing)
@@ -32,7 +38,7 @@ void TRegistry::CloseKey()
         return;
     Accessing = false;
     if (!Backend.CloseKey() && !FirstWritten.empty())
-        throw TStoreError(WriteFailed(FirstWritten));
+        throw TStoreError(WriteRefused(FirstWritten));
 }
 
 std::int32_t TRegistry::ReadInteger(const std::string& name)
@@ -75,7 +81,7 @@ void TRegistry::WriteString(const std::string& name, const std::string& value)
 void TRegistry::Write(const std::string& name, const TRegValue& value)
 {
     if (!Backend.SetValue(name, value))
-        throw TStoreError(WriteFailed(name));
+        throw TStoreError(WriteRefused(name));
     if (FirstWritten.empty())
         FirstWritten = name;
 }

@@ -42,6 +42,8 @@ public:
     static std::string WriteFailed(const std::string& name);
 
 private:
+    // The refusal of `name`, and below it what the backend knows of the cause.
+    std::string WriteRefused(const std::string& name);
     void Write(const std::string& name, const TRegValue& value);
 
     IRegistryBackend& Backend;

@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <sys/stat.h>
@@ -607,17 +615,19 @@ TEST_F(StoreFile, ReadOnlyFileIsReadButNeverReplaced)
     EXPECT_TRUE(Store.TakeNotices().empty());
     EXPECT_EQ(live.HideSeconds, 3);
     EXPECT_EQ(Window.TopValue, 100);
+    const std::string why = "\n設定ファイル '" + File().string() +
+                            "' に保存できません（読み取り専用のファイルです）。元のファイルはそのまま残っています。";
     try {
         Store.SaveWindowPosition(Window);
         ADD_FAILURE() << "the save went through";
     } catch (const TStoreError& e) {
-        EXPECT_STREQ(e.what(), "'Top' の設定に失敗しました");
+        EXPECT_EQ(e.what(), "'Top' の設定に失敗しました" + why);
     }
     try {
         Store.SaveDialogValues(Dialog, Window);
         ADD_FAILURE() << "the save went through";
     } catch (const TStoreError& e) {
-        EXPECT_STREQ(e.what(), "'Sound1' の設定に失敗しました");
+        EXPECT_EQ(e.what(), "'Sound1' の設定に失敗しました" + why);
     }
     EXPECT_EQ(ReadAll(File()), before);
     EXPECT_EQ(std::filesystem::status(File()).permissions(), std::filesystem::perms(0444));
@@ -856,6 +866,181 @@ TEST_F(StoreFile, TwoClocksStartingTogetherLoseNoSave)
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     EXPECT_EQ(lost, 0) << "of " << Rounds << " rounds; the first: " << firstLoss;
+}
+
+struct LimitCase {
+    const char* Name;
+    long Over;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.Name; }
+
+class StoreAtTheLimit : public StoreFile, public ::testing::WithParamInterface<LimitCase> {};
+
+// Whatever the store writes, it reads back: a file of exactly the reading limit is written and
+// read; one byte more is refused with the file's name and the old file kept.
+TEST_P(StoreAtTheLimit, WritesOnlyWhatItReadsBack)
+{
+    TClockSettings live;
+    Store.LoadAtStartup(live, Window);
+    const std::string before = ReadAll(File());
+    TRegFile contents = ParseOk(before);
+    TRegFile::SetValue(*contents.FindKey(Key), "Pad", {REG_SZ, std::string(1000, 'x')});
+    const long size = static_cast<long>(contents.Serialize().size());
+    const std::string pad(static_cast<std::size_t>(1000 + static_cast<long>(TRegFile::MaxFileSize) + GetParam().Over - size),
+                          'x');
+    TRegFile::SetValue(*contents.FindKey(Key), "Pad", {REG_SZ, pad});
+    ASSERT_EQ(static_cast<long>(contents.Serialize().size()), static_cast<long>(TRegFile::MaxFileSize) + GetParam().Over);
+
+    const std::string error = ErrorOf([&] {
+        TRegistry reg(Backend);
+        reg.OpenKey(TSettingsStore::KeyPath, false);
+        reg.WriteString("Pad", pad);
+        reg.CloseKey();
+    });
+    if (GetParam().Over <= 0) {
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(std::filesystem::file_size(File()), TRegFile::MaxFileSize + GetParam().Over);
+    } else {
+        EXPECT_NE(error.find(File().string()), std::string::npos) << error;
+        EXPECT_NE(error.find("上限 16777216 バイト"), std::string::npos) << error;
+        EXPECT_NE(error.find("元のファイルはそのまま残っています"), std::string::npos) << error;
+        EXPECT_EQ(ReadAll(File()), before);
+    }
+    TClockSettings again;
+    Store.LoadAtStartup(again, Window);
+    EXPECT_TRUE(Store.TakeNotices().empty());
+    EXPECT_EQ(again, live);
+    TRegistry reg(Backend);
+    reg.OpenKey(TSettingsStore::KeyPath, false);
+    EXPECT_EQ(reg.ReadString("Pad").size(), GetParam().Over <= 0 ? pad.size() : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StoreAtTheLimit,
+                         ::testing::Values(LimitCase{"AtTheLimit", 0}, LimitCase{"OneByteOver", 1},
+                                           LimitCase{"FarOver", 4096}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Someone else holding the lock keeps neither the start nor a save waiting past the patience
+// given; the save says who is in the way and what was kept.
+TEST_F(StoreFile, HeldLockDelaysNeitherStartNorSave)
+{
+    TClockSettings live;
+    Store.LoadAtStartup(live, Window);
+    const std::string before = ReadAll(File());
+    const int held = ::open((File().string() + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    std::atomic<bool> done{false};
+    std::atomic<bool> released{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 10000 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!done) {
+            released = true;
+            ::flock(held, LOCK_UN);
+        }
+    });
+
+    TRegFileBackend impatient(File(), std::chrono::milliseconds(0));
+    TSettingsStore store(impatient);
+    FakeWindow window;
+    TClockSettings again;
+    const std::string started = ErrorOf([&] { store.LoadAtStartup(again, window); });
+    window.TopValue = 7;
+    const std::string saved = ErrorOf([&] { store.SaveWindowPosition(window); });
+    done = true;
+    watchdog.join();
+    ::close(held);
+
+    EXPECT_FALSE(released) << "the store waited for the lock";
+    EXPECT_EQ(started, "");
+    EXPECT_EQ(again, live);
+    EXPECT_EQ(window.TopValue, 7);
+    EXPECT_NE(saved.find("'Top' の設定に失敗しました\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(File().string() + ".lock' を使用中です"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("元のファイルはそのまま残っています"), std::string::npos) << saved;
+    EXPECT_EQ(ReadAll(File()), before);
+}
+
+struct LeftoverCase {
+    const char* Name;
+    const char* Suffix;
+    void (*Make)(const std::filesystem::path&);
+};
+
+void PrintTo(const LeftoverCase& c, std::ostream* os) { *os << c.Name; }
+
+class StoreLeftovers : public StoreFile, public ::testing::WithParamInterface<LeftoverCase> {};
+
+// A leftover in the place of the temporary file or of the lock, of whatever kind, is moved out
+// of the way, told about, and the save goes through.
+TEST_P(StoreLeftovers, AreMovedOutOfTheWay)
+{
+    TClockSettings live;
+    Store.LoadAtStartup(live, Window);
+    Store.TakeNotices();
+    const std::filesystem::path leftover = File().string() + GetParam().Suffix;
+    std::filesystem::remove(leftover);
+    GetParam().Make(leftover);
+
+    Window.TopValue = 321;
+    EXPECT_EQ(ErrorOf([&] { Store.SaveWindowPosition(Window); }), "");
+    EXPECT_NE(ReadAll(File()).find("\"Top\"=dword:00000141"), std::string::npos);
+    const std::vector<std::string> notices = Store.TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("'" + leftover.string() + "'"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find(leftover.string() + ".leftover-"), std::string::npos) << notices[0];
+    std::size_t moved = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(File().parent_path()))
+        moved += entry.path().string().rfind(leftover.string() + ".leftover-", 0) == 0;
+    EXPECT_EQ(moved, 1u);
+    // And the next save finds nothing in its way.
+    Window.TopValue = 322;
+    EXPECT_EQ(ErrorOf([&] { Store.SaveWindowPosition(Window); }), "");
+    EXPECT_TRUE(Store.TakeNotices().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StoreLeftovers,
+    ::testing::Values(
+        LeftoverCase{"TempFolder", ".new",
+                     [](const std::filesystem::path& p) {
+                         std::filesystem::create_directory(p);
+                         std::ofstream(p / "kept") << "x";
+                     }},
+        LeftoverCase{"DanglingLockLink", ".lock",
+                     [](const std::filesystem::path& p) { std::filesystem::create_symlink("/nonexistent/x/y", p); }},
+        LeftoverCase{"LockLinkElsewhere", ".lock",
+                     [](const std::filesystem::path& p) {
+                         std::filesystem::create_symlink(p.parent_path() / "elsewhere", p);
+                     }},
+        LeftoverCase{"LockFolder", ".lock", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+        LeftoverCase{"LockFifo", ".lock", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A write the system refuses names the file, the cause in the system's words and what was
+// kept. A file size limit stands in for a full disk.
+TEST_F(StoreFile, RefusedWriteNamesFileCauseAndWhatWasKept)
+{
+    TClockSettings live;
+    Store.LoadAtStartup(live, Window);
+    const std::string before = ReadAll(File());
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    Window.TopValue = 5;
+    const std::string error = ErrorOf([&] { Store.SaveWindowPosition(Window); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(error, "'Top' の設定に失敗しました\n設定ファイル '" + File().string() + "' に保存できません（" +
+                         std::strerror(EFBIG) + "）。元のファイルはそのまま残っています。");
+    EXPECT_EQ(ReadAll(File()), before);
+    EXPECT_FALSE(std::filesystem::exists(File().string() + ".new"));
 }
 
 }  // namespace

@@ -1,17 +1,127 @@
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdarg>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <thread>
 
 #include "sdl_sound_player.h"
 #include "temp_folder.h"
+
+// Every heap block of the process, counted while a test watches: the C++ allocator here, SDL's
+// through its memory functions.
+namespace heap {
+std::atomic<long long> Live{0};
+std::atomic<long long> Peak{0};
+
+void* Counted(void* p)
+{
+    if (p) {
+        const long long now = Live += static_cast<long long>(malloc_usable_size(p));
+        for (long long seen = Peak; now > seen && !Peak.compare_exchange_weak(seen, now);) {
+        }
+    }
+    return p;
+}
+void Release(void* p)
+{
+    if (p)
+        Live -= static_cast<long long>(malloc_usable_size(p));
+    std::free(p);
+}
+}  // namespace heap
+
+void* operator new(std::size_t n)
+{
+    if (void* p = heap::Counted(std::malloc(n ? n : 1)))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { heap::Release(p); }
+void operator delete[](void* p) noexcept { heap::Release(p); }
+void operator delete(void* p, std::size_t) noexcept { heap::Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { heap::Release(p); }
+
+// One path watched: which threads looked at it or opened it, and, when asked, a FIFO put in
+// its place right after the first look, as a hostile user swapping files would.
+namespace watch {
+std::mutex Mutex;
+std::string Path;
+std::string SwapIn;
+std::vector<std::thread::id> Threads;
+
+void Note(const char* path, bool look)
+{
+    if (!path)
+        return;
+    std::lock_guard lock(Mutex);
+    if (Path.empty() || Path != path)
+        return;
+    Threads.push_back(std::this_thread::get_id());
+    if (look && !SwapIn.empty()) {
+        std::rename(SwapIn.c_str(), Path.c_str());
+        SwapIn.clear();
+    }
+}
+
+template <typename F>
+F Real(const char* name)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+}  // namespace watch
+
+extern "C" {
+int stat(const char* path, struct stat* st)
+{
+    static const auto real = watch::Real<int (*)(const char*, struct stat*)>("stat");
+    const int result = real(path, st);
+    watch::Note(path, true);
+    return result;
+}
+int lstat(const char* path, struct stat* st)
+{
+    static const auto real = watch::Real<int (*)(const char*, struct stat*)>("lstat");
+    const int result = real(path, st);
+    watch::Note(path, true);
+    return result;
+}
+int access(const char* path, int mode)
+{
+    static const auto real = watch::Real<int (*)(const char*, int)>("access");
+    const int result = real(path, mode);
+    watch::Note(path, true);
+    return result;
+}
+int open(const char* path, int flags, ...)
+{
+    static const auto real = watch::Real<int (*)(const char*, int, ...)>("open");
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list args;
+        va_start(args, flags);
+        mode = static_cast<mode_t>(va_arg(args, int));
+        va_end(args);
+    }
+    watch::Note(path, false);
+    return real(path, flags, mode);
+}
+}
 
 namespace mirtel::test {
 namespace {
@@ -116,8 +226,16 @@ protected:
         return first < last ? Samples(first, last) : Samples();
     }
 
+    static void WaitSettled(const TSdlSoundPlayer& player)
+    {
+        for (int i = 0; i < 10000 && !player.Settled(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(player.Settled());
+    }
+
     static void WaitQuiet(const TSdlSoundPlayer& player)
     {
+        WaitSettled(player);
         // Bounded: the device runs on its own; nothing here asserts how long it takes.
         for (int i = 0; i < 10000 && player.Audible(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -209,6 +327,7 @@ TEST_P(BackgroundSoundGivesWay, ToAPlayOfEitherMode)
     {
         TSdlSoundPlayer player;
         player.Play((Dir.Path / "test.wav").string(), TPlayMode::Background);
+        WaitSettled(player);
         EXPECT_TRUE(player.Audible());
         EXPECT_FALSE(player.Playing());  // a background sound keeps no chime waiting
         WaitForFrames(player, 4410);
@@ -232,6 +351,7 @@ TEST_F(Sound, UnplayableClockSoundLeavesTheBackgroundSoundAlone)
         TSdlSoundPlayer player;
         player.Play((Dir.Path / "test.wav").string(), TPlayMode::Background);
         player.Play((Dir.Path / "missing.wav").string(), TPlayMode::Waiting);
+        WaitSettled(player);
         EXPECT_FALSE(player.Playing());
         WaitQuiet(player);
     }
@@ -285,7 +405,9 @@ TEST_F(Sound, BadFilesPlayNothing)
         SCOPED_TRACE(name);
         const std::string path = name.empty() ? "" : (Wavs / name).string();
         player.Play(path, TPlayMode::Waiting);
+        WaitSettled(player);
         player.Play(path, TPlayMode::Background);
+        WaitSettled(player);
         EXPECT_FALSE(player.Audible());
         EXPECT_EQ(player.FramesPlayed(), 0u);
     }
@@ -337,6 +459,112 @@ TEST_F(Sound, NoDeviceIsSilenceAndALaterPlayTriesAgain)
     WaitQuiet(player);
     EXPECT_EQ(player.FramesPlayed(), tone.size() / 2);
 }
+
+// Ten minutes of sound, 106 MB, plays from a few seconds of samples held at a time: the
+// process grows by far less than the file while it plays.
+TEST_F(Sound, TenMinuteSoundPlaysInBoundedMemory)
+{
+    const std::filesystem::path path = Dir.Path / "long.wav";
+    const Samples start = Pattern(1.0, +1);
+    WriteWav(path, start, 600u * 44100 * 4);
+    std::filesystem::resize_file(path, 44 + 600ull * 44100 * 4);
+
+    SDL_malloc_func sdlMalloc = nullptr;
+    SDL_calloc_func sdlCalloc = nullptr;
+    SDL_realloc_func sdlRealloc = nullptr;
+    SDL_free_func sdlFree = nullptr;
+    SDL_GetMemoryFunctions(&sdlMalloc, &sdlCalloc, &sdlRealloc, &sdlFree);
+    SDL_SetMemoryFunctions([](size_t n) { return heap::Counted(std::malloc(n)); },
+                           [](size_t n, size_t size) { return heap::Counted(std::calloc(n, size)); },
+                           [](void* p, size_t n) {
+                               if (p)
+                                   heap::Live -= static_cast<long long>(malloc_usable_size(p));
+                               return heap::Counted(std::realloc(p, n));
+                           },
+                           heap::Release);
+    {
+        TSdlSoundPlayer player;
+        player.Play("", TPlayMode::Background);
+        const long long before = heap::Live;
+        heap::Peak = before;
+        player.Play(path.string(), TPlayMode::Waiting);
+        EXPECT_TRUE(player.Playing());
+        WaitForFrames(player, 3 * 44100);
+        EXPECT_TRUE(player.Playing());
+        EXPECT_LT(heap::Peak - before, 16ll << 20);
+    }
+    SDL_SetMemoryFunctions(sdlMalloc, sdlCalloc, sdlRealloc, sdlFree);
+}
+
+struct PathCase {
+    const char* Name;
+    bool FifoFromTheStart;
+    bool FifoAfterALook;
+};
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.Name; }
+
+class SoundFile : public Sound, public ::testing::WithParamInterface<PathCase> {};
+
+// The caller's thread neither looks at nor opens the sound, and a FIFO in the sound's place,
+// there from the start or put there between a check and an open, holds up nobody.
+TEST_P(SoundFile, IsOpenedOffTheCallersThreadAndAFifoHoldsNobody)
+{
+    const std::string path = (Dir.Path / "chime.wav").string();
+    const std::string fifo = (Dir.Path / "fifo").string();
+    WriteWav(path, Pattern(0.2, +1));
+    if (GetParam().FifoFromTheStart) {
+        ASSERT_EQ(::unlink(path.c_str()), 0);
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    }
+    if (GetParam().FifoAfterALook)
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    TSdlSoundPlayer player;
+    player.Play("", TPlayMode::Background);
+    std::atomic<bool> done{false};
+    std::atomic<bool> released{false};
+    // Should the player block in opening the FIFO, a writer lets it go, so that the test ends.
+    std::thread watchdog([&] {
+        for (int i = 0; i < 10000 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!done) {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            released = fd >= 0;
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    {
+        std::lock_guard lock(watch::Mutex);
+        watch::Path = path;
+        watch::SwapIn = GetParam().FifoAfterALook ? fifo : "";
+        watch::Threads.clear();
+    }
+    player.Play(path, TPlayMode::Waiting);
+    WaitQuiet(player);
+    done = true;
+    watchdog.join();
+    std::vector<std::thread::id> threads;
+    {
+        std::lock_guard lock(watch::Mutex);
+        threads = watch::Threads;
+        watch::Path.clear();
+        watch::SwapIn.clear();
+    }
+    EXPECT_FALSE(released) << "the player was held by a FIFO";
+    EXPECT_FALSE(threads.empty());
+    EXPECT_EQ(std::count(threads.begin(), threads.end(), std::this_thread::get_id()), 0);
+    EXPECT_FALSE(player.Playing());
+    if (GetParam().FifoFromTheStart)
+        EXPECT_EQ(player.FramesPlayed(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SoundFile,
+                         ::testing::Values(PathCase{"RegularFile", false, false},
+                                           PathCase{"FifoFromTheStart", true, false},
+                                           PathCase{"FifoAfterALook", false, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace mirtel::test

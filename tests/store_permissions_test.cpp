@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +23,14 @@
 // rights of root, so run-unprivileged.sh runs them as nobody when started as root.
 namespace mirtel::test {
 namespace {
+
+// The store's refusal, and below it the file and the system's own words for the cause.
+void ExpectRefused(const std::string& error, const std::string& refusal, const char* cause = std::strerror(EACCES))
+{
+    EXPECT_EQ(error.substr(0, error.find('\n')), refusal);
+    EXPECT_NE(error.find("registry.reg"), std::string::npos) << error;
+    EXPECT_NE(error.find(cause), std::string::npos) << error;
+}
 
 std::string ReadAll(const std::filesystem::path& p)
 {
@@ -95,11 +105,11 @@ TEST_F(StoreWithoutRights, UnexaminableFolderFailsWithTheStoreMessages)
     TRegFileBackend backend(config / "mirtel" / "registry.reg");
     TSettingsStore store(backend);
     TClockSettings live;
-    EXPECT_EQ(ErrorOf([&] { store.LoadAtStartup(live, Window); }), "'Jiho' の設定に失敗しました");
+    ExpectRefused(ErrorOf([&] { store.LoadAtStartup(live, Window); }), "'Jiho' の設定に失敗しました");
     EXPECT_EQ(live, FirstRunDefaults);
     EXPECT_EQ(ErrorOf([&] { store.ReloadSettings(live); }), "'Jiho' の取得に失敗しました");
-    EXPECT_EQ(ErrorOf([&] { store.SaveWindowPosition(Window); }), "'Top' の設定に失敗しました");
-    EXPECT_EQ(ErrorOf([&] { store.SaveDialogValues(Dialog, Window); }), "'Sound1' の設定に失敗しました");
+    ExpectRefused(ErrorOf([&] { store.SaveWindowPosition(Window); }), "'Top' の設定に失敗しました");
+    ExpectRefused(ErrorOf([&] { store.SaveDialogValues(Dialog, Window); }), "'Sound1' の設定に失敗しました");
     EXPECT_TRUE(store.TakeNotices().empty());
 }
 
@@ -119,8 +129,8 @@ TEST_F(StoreWithoutRights, ReadOnlyFolderStillGivesTheSettings)
     EXPECT_EQ(live.ChimeMode, cmHalfHourly);
     EXPECT_EQ(ErrorOf([&] { Store.LoadDialogValues(Dialog); }), "");
     EXPECT_EQ(Dialog.Positions[15], 3);
-    EXPECT_EQ(ErrorOf([&] { Store.SaveWindowPosition(Window); }), "'Top' の設定に失敗しました");
-    EXPECT_EQ(ErrorOf([&] { Store.SaveDialogValues(Dialog, Window); }), "'Sound1' の設定に失敗しました");
+    ExpectRefused(ErrorOf([&] { Store.SaveWindowPosition(Window); }), "'Top' の設定に失敗しました");
+    ExpectRefused(ErrorOf([&] { Store.SaveDialogValues(Dialog, Window); }), "'Sound1' の設定に失敗しました");
     EXPECT_TRUE(Store.TakeNotices().empty());
     EXPECT_EQ(ReadAll(File()), before);
 }
@@ -134,13 +144,15 @@ TEST_F(StoreWithoutRights, UnmovableUnreadableFileIsToldOnce)
     const FolderMode readOnly(File().parent_path(), std::filesystem::perms(0555));
 
     TClockSettings live;
-    EXPECT_EQ(ErrorOf([&] { Store.LoadAtStartup(live, Window); }), "'Jiho' の設定に失敗しました");
+    ExpectRefused(ErrorOf([&] { Store.LoadAtStartup(live, Window); }), "'Jiho' の設定に失敗しました",
+                  "読み込めないファイルを移せません");
     const std::vector<std::string> notices = Store.TakeNotices();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_NE(notices[0].find(File().string()), std::string::npos) << notices[0];
     EXPECT_NE(notices[0].find("設定は保存されません"), std::string::npos) << notices[0];
     EXPECT_EQ(ErrorOf([&] { Store.ReloadSettings(live); }), "'Jiho' の取得に失敗しました");
-    EXPECT_EQ(ErrorOf([&] { Store.SaveWindowPosition(Window); }), "'Top' の設定に失敗しました");
+    ExpectRefused(ErrorOf([&] { Store.SaveWindowPosition(Window); }), "'Top' の設定に失敗しました",
+                  "読み込めないファイルを移せません");
     EXPECT_TRUE(Store.TakeNotices().empty());
     EXPECT_EQ(ReadAll(File()), garbage);
 }

@@ -7,6 +7,7 @@
 
 #include "box_answerer.h"
 #include "timer_tick_source.h"
+#include "session_instance.h"
 #include "window_metrics.h"
 #include "window_rig.h"
 
@@ -62,6 +63,23 @@ private slots:
         QCOMPARE(rig.Ticks.Aims.size(), std::size_t{2});
         rig.Window.reset();
         QVERIFY(!rig.Ticks.Tick);
+    }
+
+    // However many requests to show the window come at once, it is shown once, in the event
+    // loop's next turn, and the tick keeps its turns.
+    void activateFloodShowsTheWindowOnce()
+    {
+        TSessionInstance session;
+        int shown = 0;
+        session.OnActivate = [&shown] { ++shown; };
+        for (int i = 0; i < 50000; ++i)
+            session.Activate({});
+        QCOMPARE(shown, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(shown, 1);
+        session.Activate({});
+        QCoreApplication::processEvents();
+        QCOMPARE(shown, 2);
     }
 
     void designedWindowOnFirstStart()
@@ -267,8 +285,12 @@ private slots:
         QCOMPARE(rig.Window->pos(), QPoint(screen.left(), screen.bottom() + 1 - TWindowMetrics::DesignedOuterHeight));
         QCOMPARE(rig.Registry.Int("Top"), 20000);  // changed only by the next save
 
-        rig.Stored({{"Top", -10}, {"Left", screen.right() - 20}});  // partly shown: kept
-        QCOMPARE(rig.Window->pos(), QPoint(screen.right() - 20, -10));
+        // Its title bar cut: brought wholly onto the screen.
+        rig.Stored({{"Top", -10}, {"Left", screen.right() - 20}});
+        QCOMPARE(rig.Window->pos(), QPoint(screen.right() + 1 - TWindowMetrics::DesignedOuterWidth, 0));
+        // Its whole title bar shown, the rest not: kept, since it can be dragged back.
+        rig.Stored({{"Top", screen.bottom() + 1 - TWindowMetrics::DesignedTitleBarHeight}, {"Left", 100}});
+        QCOMPARE(rig.Window->pos(), QPoint(100, screen.bottom() + 1 - TWindowMetrics::DesignedTitleBarHeight));
     }
 
     void menuHoldsTheWindowsCommandsBeforeQuit()
@@ -497,8 +519,10 @@ private slots:
         // A frameless collapsed window is 153 x 32; a framed one is taken as 159 x 57.
         QTest::newRow("frameless above the screen") << true << -40 << 100 << QPoint(100, 0);
         QTest::newRow("frameless left of the screen") << true << 100 << -155 << QPoint(0, 100);
-        QTest::newRow("frameless, one row showing") << true << -31 << 100 << QPoint(100, -31);
-        QTest::newRow("framed, its lower part showing") << false << -40 << 100 << QPoint(100, -40);
+        QTest::newRow("frameless, one row showing") << true << -31 << 100 << QPoint(100, 0);
+        QTest::newRow("frameless, shown whole") << true << 0 << 100 << QPoint(100, 0);
+        QTest::newRow("framed, its lower part showing") << false << -40 << 100 << QPoint(100, 0);
+        QTest::newRow("framed, at the top") << false << 0 << 100 << QPoint(100, 0);
     }
 
     void reachabilityTestsTheRealSize()

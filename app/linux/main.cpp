@@ -1,5 +1,7 @@
 #include <QApplication>
 
+#include <cstdio>
+
 #include "command_line.h"
 #include "data_files.h"
 #include "dbus_power_requests.h"
@@ -37,8 +39,15 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QString::fromLatin1(TSessionInstance::ServiceName));
 
     TSessionInstance session;
-    if (session.Claim() == TSessionInstance::TOutcome::AlreadyRunning)
+    const TSessionInstance::TOutcome claimed = session.Claim();
+    if (claimed == TSessionInstance::TOutcome::AlreadyRunning)
         return 0;
+    if (claimed == TSessionInstance::TOutcome::NotAnswering) {
+        std::fprintf(stderr, "mirtel: %s is taken on the session bus, but its owner did not answer within %d s: %s\n",
+                     TSessionInstance::ServiceName, TSessionInstance::AnswerMs / 1000,
+                     session.Problem().toLocal8Bit().constData());
+        return 1;
+    }
 
     // The settings dialog's help button opens this, looked up beside the executable first.
     app.setProperty("helpFile", QStringLiteral("Razeror.hlp"));

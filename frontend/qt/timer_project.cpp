@@ -204,7 +204,8 @@ void TTimerProject::KeepReachable()
     const bool frameless = windowFlags() & Qt::FramelessWindowHint;
     const TRect window{pos().x(), pos().y(), frameless ? width() : TWindowMetrics::DesignedOuterWidth,
                        frameless ? height() : TWindowMetrics::DesignedOuterHeight};
-    const TRect placed = TWindowMetrics::PlaceOnScreen(window, screens, {p.x(), p.y(), p.width(), p.height()});
+    const TRect placed = TWindowMetrics::PlaceOnScreen(
+        window, frameless ? window.Height : TWindowMetrics::DesignedTitleBarHeight, screens, {p.x(), p.y(), p.width(), p.height()});
     if (!(placed == window))
         move(placed.X, placed.Y);
 }

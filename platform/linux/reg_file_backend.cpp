@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <thread>
+
 namespace mirtel {
 
 namespace {
@@ -122,7 +124,10 @@ FileRead ReadFile(const std::filesystem::path& file, std::string& out)
 
 }  // namespace
 
-TRegFileBackend::TRegFileBackend(std::filesystem::path file) : File(std::move(file)) {}
+TRegFileBackend::TRegFileBackend(std::filesystem::path file, std::chrono::milliseconds lockPatience)
+    : File(std::move(file)), LockPatience(lockPatience)
+{
+}
 
 TRegFileBackend::~TRegFileBackend() { Unlock(); }
 
@@ -152,19 +157,92 @@ bool TRegFileBackend::Lock(bool createFolder)
         std::filesystem::create_directories(File.parent_path(), ec);
     }
     const std::filesystem::path lockFile = File.string() + ".lock";
-    LockFd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
-    // A lock file that exists in a folder we may not write locks as well when opened to read.
-    if (LockFd < 0)
-        LockFd = ::open(lockFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (LockFd < 0)
+    const int fd = OpenLockFile(lockFile);
+    if (fd < 0) {
+        WhyNotWritable = "ロックファイル '" + lockFile.string() + "' を開けません（" + std::strerror(errno) + "）";
         return false;
-    while (::flock(LockFd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            ::close(LockFd);
-            LockFd = -1;
+    }
+    // Someone else's lock is waited for a little, never for good: a save that cannot have it
+    // says so, and reading needs none.
+    const auto deadline = std::chrono::steady_clock::now() + LockPatience;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EINTR)
+            continue;
+        if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+            ::close(fd);
+            WhyNotWritable = error == EWOULDBLOCK
+                                 ? "ほかのプログラムがロックファイル '" + lockFile.string() + "' を使用中です"
+                                 : "ロックファイル '" + lockFile.string() + "' をロックできません（" +
+                                       std::strerror(error) + "）";
             return false;
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    LockFd = fd;
+    return true;
+}
+
+int TRegFileBackend::OpenLockFile(const std::filesystem::path& lockFile)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0600);
+        // A lock file that exists in a folder we may not write locks as well when opened to read.
+        if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+            const int first = errno;
+            fd = ::open(lockFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+            if (fd < 0 && errno == ENOENT)
+                errno = first;
+        }
+        std::string what;
+        if (fd >= 0) {
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+                return fd;
+            what = S_ISDIR(st.st_mode) ? "フォルダー" : "通常のファイルではないもの";
+            ::close(fd);
+        } else if (errno == ELOOP) {
+            what = "シンボリックリンク";
+        } else if (errno == EISDIR) {
+            what = "フォルダー";
+        } else if (errno == ENXIO || errno == ENODEV) {
+            what = "通常のファイルではないもの";
+        } else {
+            return -1;
+        }
+        if (attempt > 0 || !MoveLeftoverAside(lockFile, what))
+            break;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+std::filesystem::path TRegFileBackend::AsideName(const std::filesystem::path& path, const std::string& tag)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &tm);
+    std::filesystem::path aside = path.string() + tag + stamp;
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)) && n < 1000; ++n)
+        aside = path.string() + tag + stamp + "-" + std::to_string(n);
+    return aside;
+}
+
+bool TRegFileBackend::MoveLeftoverAside(const std::filesystem::path& path, const std::string& what)
+{
+    const std::filesystem::path aside = AsideName(path, ".leftover-");
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+        const int error = errno;
+        Notices.push_back("'" + path.string() + "' は" + what + "のため使えず、移すこともできません（" +
+                          std::strerror(error) + "）。");
+        errno = error;
+        return false;
+    }
+    Notices.push_back("'" + path.string() + "' は" + what + "のため使えません。'" + aside.string() +
+                      "' に移しました。");
     return true;
 }
 
@@ -180,53 +258,61 @@ void TRegFileBackend::Load(bool locked)
 {
     Contents = TRegFile();
     Writable = false;
+    FileExisted = true;
     std::string bytes;
     const FileRead read = ReadFile(File, bytes);
+    std::string why;
+    std::optional<TRegFile> parsed;
     switch (read.Result) {
     case ReadResult::Missing:
         BlockedNotice.clear();
+        FileExisted = false;
         Writable = locked;
         return;
     case ReadResult::Inaccessible:
+        FileExisted = false;
+        WhyNotWritable = "フォルダー '" + File.parent_path().string() + "' を開けません（" + std::strerror(EACCES) + "）";
         return;
     case ReadResult::Failed:
-        Writable = MoveAside(read.Why) && locked;
-        return;
+        why = read.Why;
+        break;
     case ReadResult::TooLarge:
-        Writable = MoveAside("ファイルが大きすぎます") && locked;
-        return;
-    case ReadResult::Ok:
+        why = "ファイルが大きすぎます";
+        break;
+    case ReadResult::Ok: {
+        auto result = TRegFile::Parse(bytes);
+        if (auto* error = std::get_if<TRegFile::TParseError>(&result))
+            why = error->Line > 0 ? std::to_string(error->Line) + " 行目: " + error->What : error->What;
+        else
+            parsed = std::move(std::get<TRegFile>(result));
         break;
     }
-    auto parsed = TRegFile::Parse(bytes);
-    if (auto* error = std::get_if<TRegFile::TParseError>(&parsed)) {
-        Writable = MoveAside(error->Line > 0 ? std::to_string(error->Line) + " 行目: " + error->What : error->What) &&
-                   locked;
+    }
+    if (!parsed) {
+        // An unreadable file is moved aside only under the lock, so that a good file another
+        // clock has just put in its place is never moved instead.
+        if (!locked && Lock(false))
+            return Load(true);
+        Writable = MoveAside(why, locked) && locked;
         return;
     }
     BlockedNotice.clear();
-    Contents = std::move(std::get<TRegFile>(parsed));
+    Contents = std::move(*parsed);
     Writable = locked && !read.ReadOnly;
+    if (read.ReadOnly)
+        WhyNotWritable = "読み取り専用のファイルです";
 }
 
-bool TRegFileBackend::MoveAside(const std::string& why)
+bool TRegFileBackend::MoveAside(const std::string& why, bool locked)
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &tm);
-    std::filesystem::path aside = File.string() + ".unreadable-" + stamp;
-    std::error_code ec;
-    for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)) && n < 1000; ++n)
-        aside = File.string() + ".unreadable-" + stamp + "-" + std::to_string(n);
-
-    if (::rename(File.c_str(), aside.c_str()) != 0) {
+    const std::filesystem::path aside = AsideName(File, ".unreadable-");
+    if (!locked || ::rename(File.c_str(), aside.c_str()) != 0) {
         std::string notice = "設定ファイル '" + File.string() + "' を読み込めません（" + why +
                              "）。ファイルを移すこともできないため、設定は保存されません。";
         if (notice != BlockedNotice)
             Notices.push_back(notice);
         BlockedNotice = std::move(notice);
+        WhyNotWritable = "読み込めないファイルを移せません";
         return false;
     }
     BlockedNotice.clear();
@@ -247,9 +333,11 @@ TKeyOpened TRegFileBackend::OpenKey(const std::string& path, bool create)
 {
     Open = false;
     Dirty = false;
-    // Without the lock (a read-only folder) the file is still read: it is only ever replaced
-    // whole, so it is the old or the new one. Nothing is written then.
-    Load(Lock(create));
+    WhyNotWritable.clear();
+    Failure.clear();
+    // Reading needs no lock: the file is only ever replaced whole, so it is the old or the new
+    // one. A write takes the lock first (and so does making the key).
+    Load(create && Lock(true));
     OpenPath = FullPath(path);
     if (Contents.HasKey(OpenPath)) {
         // A key known only through its subkeys gets a section of its own, kept only if a
@@ -284,10 +372,36 @@ std::optional<TRegValue> TRegFileBackend::GetValue(const std::string& name)
     return value ? std::optional<TRegValue>(*value) : std::nullopt;
 }
 
+bool TRegFileBackend::LockForWriting()
+{
+    if (LockFd >= 0)
+        return true;
+    if (!Lock(false))
+        return false;
+    Load(true);
+    // The key may have gone meanwhile: an access without create does not make it again.
+    if (!Contents.HasKey(OpenPath)) {
+        Open = false;
+        return false;
+    }
+    Contents.CreateKey(OpenPath);
+    return true;
+}
+
+std::string TRegFileBackend::Kept() const
+{
+    return FileExisted ? "元のファイルはそのまま残っています。" : "設定は保存されていません。";
+}
+
+std::string TRegFileBackend::TakeFailure() { return std::exchange(Failure, {}); }
+
 bool TRegFileBackend::SetValue(const std::string& name, const TRegValue& value)
 {
-    if (!Open || !Writable)
+    if (!Open || !LockForWriting() || !Writable) {
+        if (!WhyNotWritable.empty())
+            Failure = "設定ファイル '" + File.string() + "' に保存できません（" + WhyNotWritable + "）。" + Kept();
         return false;
+    }
     TRegFile::SetValue(*Contents.FindKey(OpenPath), name, value);
     Dirty = true;
     return true;
@@ -300,20 +414,44 @@ bool TRegFileBackend::Commit()
     if (!Writable || LockFd < 0)
         return false;
     const std::filesystem::path target = Resolved(File);
+    const auto failed = [&](const std::string& why) {
+        Failure = "設定ファイル '" + target.string() + "' に保存できません（" + why + "）。" + Kept();
+        return false;
+    };
+    // What is written must read back: a file past the reading limit would be moved aside as
+    // unreadable at the next start.
+    const std::string text = Contents.Serialize();
+    if (text.size() > TRegFile::MaxFileSize)
+        return failed("ファイルが大きくなりすぎます: " + std::to_string(text.size()) + " バイト、上限 " +
+                      std::to_string(TRegFile::MaxFileSize) + " バイト");
     // One temporary name is enough: only the holder of the lock writes it. Whatever is in its
-    // place (a leftover, a FIFO, a link) goes first, so the open cannot block or write elsewhere.
+    // place (a leftover, a FIFO, a link, a folder) goes first, so the open cannot block or
+    // write elsewhere.
     const std::filesystem::path temp = target.string() + ".new";
-    ::unlink(temp.c_str());
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
+        const int error = errno;
+        if (error != EISDIR || !MoveLeftoverAside(temp, "フォルダー"))
+            return failed(std::strerror(error));
+    }
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return false;
+        return failed(std::strerror(errno));
     // The file keeps the mode it had; a new one is private.
     struct stat st {};
-    const bool modeKept = ::stat(target.c_str(), &st) != 0 || ::fchmod(fd, st.st_mode & 07777) == 0;
-    const bool written = modeKept && WriteAll(fd, Contents.Serialize()) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written || ::rename(temp.c_str(), target.c_str()) != 0) {
+    int error = 0;
+    if (::stat(target.c_str(), &st) == 0 && ::fchmod(fd, st.st_mode & 07777) != 0)
+        error = errno;
+    if (!error && !WriteAll(fd, text))
+        error = errno;
+    if (!error && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (!error && ::rename(temp.c_str(), target.c_str()) != 0)
+        error = errno;
+    if (error) {
         ::unlink(temp.c_str());
-        return false;
+        return failed(std::strerror(error));
     }
     // The rename itself must reach the disk before the lock goes.
     const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

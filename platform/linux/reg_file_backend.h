@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,12 +11,15 @@
 
 namespace mirtel {
 
-// HKEY_CURRENT_USER kept in a registry-export file. Every access re-reads the file under an
-// exclusive lock, and one that wrote replaces the file whole before the lock goes, so a kill
-// at any moment leaves the old or the new file and two clocks lose none of each other's writes.
+// HKEY_CURRENT_USER kept in a registry-export file. Every access re-reads the file; one that
+// writes takes an exclusive lock, reads the file again under it and replaces the file whole
+// before the lock goes, so a kill at any moment leaves the old or the new file and two clocks
+// lose none of each other's writes. Reading needs no lock, since the file is only ever
+// replaced whole; a lock held by someone else is waited for no longer than `lockPatience`.
 class TRegFileBackend : public IRegistryBackend {
 public:
-    explicit TRegFileBackend(std::filesystem::path file);
+    explicit TRegFileBackend(std::filesystem::path file,
+                             std::chrono::milliseconds lockPatience = std::chrono::seconds(2));
     ~TRegFileBackend() override;
 
     // ${XDG_CONFIG_HOME:-$HOME/.config}/mirtel/registry.reg
@@ -27,16 +31,27 @@ public:
     std::optional<TRegValue> GetValue(const std::string& name) override;
     bool SetValue(const std::string& name, const TRegValue& value) override;
     std::vector<std::string> TakeNotices() override;
+    std::string TakeFailure() override;
 
 private:
     bool Lock(bool createFolder);
+    int OpenLockFile(const std::filesystem::path& lockFile);
     void Unlock();
+    // Takes the lock for a write in an access that began without it, and reads the file again.
+    bool LockForWriting();
+    // Moves a leftover that is in the way (a folder, a link, a FIFO) to a name of its own.
+    bool MoveLeftoverAside(const std::filesystem::path& path, const std::string& what);
+    static std::filesystem::path AsideName(const std::filesystem::path& path, const std::string& tag);
+    // What stays of the settings when a write fails.
+    std::string Kept() const;
     // Reads the file into Contents and decides whether this access may replace it.
     void Load(bool locked);
     bool Commit();
-    bool MoveAside(const std::string& why);
+    // Without the lock the file is left where it is.
+    bool MoveAside(const std::string& why, bool locked);
 
     std::filesystem::path File;
+    std::chrono::milliseconds LockPatience;
     int LockFd = -1;
     TRegFile Contents;
     std::string OpenPath;
@@ -49,6 +64,10 @@ private:
     // finds it again, the user hears of it once.
     std::string BlockedNotice;
     std::vector<std::string> Notices;
+    // Why the file may not be replaced now, or why the last write failed; for the user.
+    std::string WhyNotWritable;
+    std::string Failure;
+    bool FileExisted = false;
 };
 
 }  // namespace mirtel

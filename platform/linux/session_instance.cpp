@@ -5,7 +5,6 @@
 #include <QDBusMessage>
 #include <QFileInfo>
 
-#include "dbus_send.h"
 
 namespace {
 
@@ -48,19 +47,30 @@ TSessionInstance::TOutcome TSessionInstance::Claim()
     if (!running)
         return TOutcome::NoBus;
 
-    // Sent without waiting for the answer: the running clock may be busy playing a chime,
-    // and it shows itself as soon as it is free.
+    // The running clock answers at once, since asking only marks the wish to be shown.
     QDBusMessage activate = QDBusMessage::createMethodCall(service, path, QStringLiteral("org.freedesktop.Application"),
                                                            QStringLiteral("Activate"));
     activate << QVariantMap();
-    SendThenPing(bus, activate);
-    return TOutcome::AlreadyRunning;
+    const QDBusMessage reply = bus.call(activate, QDBus::Block, AnswerMs);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return TOutcome::AlreadyRunning;
+    Problem_ = reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
+    return TOutcome::NotAnswering;
 }
 
 void TSessionInstance::Activate(const QVariantMap&)
 {
-    if (OnActivate)
-        OnActivate();
+    if (ActivatePending)
+        return;
+    ActivatePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            ActivatePending = false;
+            if (OnActivate)
+                OnActivate();
+        },
+        Qt::QueuedConnection);
 }
 
 void TSessionInstance::Open(const QStringList&, const QVariantMap& platformData) { Activate(platformData); }

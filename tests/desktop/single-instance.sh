@@ -73,6 +73,20 @@ check "and is still the first clock's window" \
 check "the first clock still runs" alive $first
 check "the later starts said nothing" sh -c "! test -s '$work/second.log' && ! test -s '$work/third.log'"
 
+# A clock that hangs (stopped here) is not waited for: a later start says so and fails.
+ends_with_error() {
+  wait_for 10 sh -c "! kill -0 $1" || { kill -- "-$1" 2>/dev/null; echo "  still running"; return 1; }
+  ! wait "$1"
+}
+kill -STOP "$first"
+setsid "$mirtel" >"$work/fourth.log" 2>&1 &
+fourth=$!
+pids+=($fourth)
+check "a start beside a hung clock ends with an error" ends_with_error $fourth
+check "and says why on the standard error" grep -q 'did not answer within 2 s' "$work/fourth.log"
+kill -CONT "$first"
+check "one window all the same" windows_shown 1
+
 # Without a session bus each start is a clock of its own, as before.
 DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" setsid "$mirtel" >"$work/alone.log" 2>&1 &
 alone=$!

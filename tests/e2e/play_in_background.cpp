@@ -1,6 +1,8 @@
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "sdl_sound_player.h"
 
@@ -14,6 +16,9 @@ int main(int argc, char** argv)
     }
     mirtel::TSdlSoundPlayer player;
     player.Play(argv[1], mirtel::TPlayMode::Background);
+    // The player opens the file on a thread of its own.
+    for (int i = 0; i < 5000 && !player.Settled(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::cout << (player.Audible() ? "playing" : "silent") << std::endl;
     std::string line;
     while (std::getline(std::cin, line)) {

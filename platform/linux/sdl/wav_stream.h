@@ -1,0 +1,67 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace mirtel {
+
+// A WAV sound decoded and converted to the device's format a little at a time, as the device
+// asks for it, so that a sound of any length costs the same memory. The file is decoded by
+// SDL's own loader, one run of whole blocks at a time, and converted by one SDL audio stream
+// that keeps the resampler's state from one run to the next.
+//
+// Refuses what would be unreasonable to play: sample rates outside 4-384 kHz and sounds
+// longer than ten minutes. A file holding less than its header declares plays what it holds.
+class TWavStream {
+public:
+    static constexpr int MinRate = 4000;
+    static constexpr int MaxRate = 384000;
+    static constexpr double MaxSeconds = 600.0;
+
+    // Takes ownership of `source` and closes it. Null when the sound cannot be played or
+    // holds no samples; the header and the first run of samples are read here.
+    static std::unique_ptr<TWavStream> Open(SDL_RWops* source, const SDL_AudioSpec& device);
+    ~TWavStream();
+    TWavStream(const TWavStream&) = delete;
+    TWavStream& operator=(const TWavStream&) = delete;
+
+    // Fills `out` with up to `bytes` bytes of whole device frames; fewer only at the end.
+    std::size_t Read(std::uint8_t* out, std::size_t bytes);
+    bool Ended() const { return Finished && PendingAt == Pending.size(); }
+    // The length the header promises, for a bound on how long the sound may take.
+    double Seconds() const { return DeclaredSeconds; }
+
+private:
+    TWavStream(SDL_RWops* source, const SDL_AudioSpec& device) : Source(source), Device(device) {}
+    bool ReadHeader();
+    // Decodes the next run of the file into Pending; false when nothing more comes.
+    bool Refill();
+    bool DecodeRun();
+    std::size_t DeviceFrameBytes() const { return SDL_AUDIO_BITSIZE(Device.format) / 8 * Device.channels; }
+
+    SDL_RWops* Source;
+    SDL_AudioSpec Device;
+    // A WAV file of its own for each run: the file's format chunk, then a data chunk.
+    std::vector<std::uint8_t> Run;
+    std::size_t HeaderBytes = 0;
+    std::size_t RunBytes = 0;
+    std::uint64_t DataLeft = 0;
+    double DeclaredSeconds = 0;
+
+    SDL_AudioSpec Decoded{};
+    SDL_AudioStream* Converter = nullptr;
+    bool Resampled = false;
+    std::uint64_t FramesIn = 0;
+    std::uint64_t FramesOut = 0;
+    bool SourceDone = false;
+    bool Flushed = false;
+    bool Finished = false;
+
+    std::vector<std::uint8_t> Pending;
+    std::size_t PendingAt = 0;
+};
+
+}  // namespace mirtel
