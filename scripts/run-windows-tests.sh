@@ -19,6 +19,20 @@ export WINEDLLOVERRIDES="mscoree=;mshtml="
 # Wine writes its registry when its server ends; the server must end before the X server does.
 trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; rm -rf "$scratch"' EXIT
 
+# A private sound server with a null sink gives Wine a wave output.
+export PULSE_SERVER="unix:$scratch/pulse.sock"
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes --use-pid-file=no \
+  -L "module-null-sink sink_name=mirtel_wine" \
+  -L "module-native-protocol-unix socket=$scratch/pulse.sock auth-anonymous=1" \
+  --log-target=file:"$scratch/pulse.log" &
+pulse=$!
+trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; kill $pulse 2>/dev/null || true; rm -rf "$scratch"' EXIT
+for _ in $(seq 100); do
+  [ -S "$scratch/pulse.sock" ] && break
+  kill -0 "$pulse" 2>/dev/null || { cat "$scratch/pulse.log"; echo "the sound server did not start"; exit 1; }
+  sleep 0.1
+done
+
 rm -rf "$WINEPREFIX"
 start=$SECONDS
 wineboot --init >/dev/null 2>&1

@@ -105,22 +105,21 @@ bool TWinRegistryBackend::SetValue(const std::string& name, const TRegValue& val
     const std::optional<std::wstring> wideName = WideFromUtf8(name);
     if (!Key || !wideName)
         return false;
-    std::vector<BYTE> bytes;
+    const BYTE* data = reinterpret_cast<const BYTE*>(value.Data.data());
+    DWORD size = static_cast<DWORD>(value.Data.size());
+    std::optional<std::wstring> text;
     if (IsString(value.Type)) {
         // A string that is not UTF-8 is refused rather than stored changed.
-        const std::optional<std::wstring> text = WideFromUtf8(value.Data);
+        text = WideFromUtf8(value.Data);
         if (!text)
             return false;
-        for (wchar_t unit : *text) {
-            bytes.push_back(static_cast<BYTE>(unit & 0xFF));
-            bytes.push_back(static_cast<BYTE>((unit >> 8) & 0xFF));
-        }
-    } else {
-        bytes.assign(value.Data.begin(), value.Data.end());
+        // With its terminating zero: Windows adds it by itself whenever the character after
+        // the string happens to be zero, so it is always there but for the empty string,
+        // which stays a value of no data.
+        data = reinterpret_cast<const BYTE*>(text->c_str());
+        size = text->empty() ? 0 : static_cast<DWORD>((text->size() + 1) * sizeof(wchar_t));
     }
-    static const BYTE none = 0;
-    return RegSetValueExW(Key, wideName->c_str(), 0, value.Type, bytes.empty() ? &none : bytes.data(),
-                          static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
+    return RegSetValueExW(Key, wideName->c_str(), 0, value.Type, data, size) == ERROR_SUCCESS;
 }
 
 }  // namespace mirtel

@@ -11,9 +11,9 @@ namespace mirtel {
 
 // The registry itself, through its Unicode calls. Paths and names are UTF-8 (wide_text.h).
 // A REG_SZ or REG_EXPAND_SZ value is kept as UTF-16 and handed to the store as UTF-8, so a
-// key the older clock wrote through the ANSI calls reads as the characters the system stored;
-// a string is written without a terminating zero, as that clock did. Other types pass as
-// their bytes.
+// key the older clock wrote through the ANSI calls reads as the characters the system stored.
+// A string is read up to its first zero, with or without a terminating zero, and written with
+// one. Other types pass as their bytes.
 class TWinRegistryBackend : public IRegistryBackend {
 public:
     // Paths are taken below root; the clock's is HKEY_CURRENT_USER. Root stays the caller's.

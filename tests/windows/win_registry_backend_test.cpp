@@ -58,8 +58,13 @@ protected:
         Raw raw;
         wchar_t buffer[512] = {};
         raw.Bytes = sizeof buffer;
-        if (RegGetValueW(Root, Key.c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &raw.Type, buffer, &raw.Bytes) !=
-            ERROR_SUCCESS)
+        HKEY key;
+        if (RegOpenKeyExW(Root, Key.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return std::nullopt;
+        const LSTATUS status =
+            RegQueryValueExW(key, name, nullptr, &raw.Type, reinterpret_cast<BYTE*>(buffer), &raw.Bytes);
+        RegCloseKey(key);
+        if (status != ERROR_SUCCESS)
             return std::nullopt;
         raw.Text.assign(buffer, raw.Bytes / 2);
         return raw;
@@ -118,7 +123,7 @@ TEST_F(WinRegistry, SaveWritesThirtyFiveValuesAndEmptySlotsAsZeroByteStrings)
     const std::optional<Raw> set = Query(L"Sound1");
     ASSERT_TRUE(set);
     EXPECT_EQ(set->Type, static_cast<DWORD>(REG_SZ));
-    EXPECT_EQ(set->Text, L"C:\\Windows\\Media\\chimes.wav");  // no terminating zero stored
+    EXPECT_EQ(set->Text, std::wstring(L"C:\\Windows\\Media\\chimes.wav") + L'\0');
     const std::optional<Raw> empty = Query(L"Sound2");
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->Type, static_cast<DWORD>(REG_SZ));
@@ -132,7 +137,7 @@ TEST_F(WinRegistry, UnicodePathsAreStoredAsUtf16AndComeBack)
 {
     Dialog.Sounds[2] = "D:\\\xe6\x99\x82\xe5\xa0\xb1\\\xf0\xa0\xae\xb7\xe3\x81\xae\xe9\x9f\xb3.wav";  // D:\時報\𠮷の音.wav
     FirstRunThenSave();
-    EXPECT_EQ(Query(L"Sound3")->Text, L"D:\\\u6642\u5831\\\xd842\xdfb7\u306e\u97f3.wav");
+    EXPECT_EQ(Query(L"Sound3")->Text, std::wstring(L"D:\\\u6642\u5831\\\xd842\xdfb7\u306e\u97f3.wav") + L'\0');
     Store.ReloadSettings(Live);
     EXPECT_EQ(Live.Sounds[2], Dialog.Sounds[2]);
     FakeDialog reopened;
@@ -187,7 +192,7 @@ TEST_F(WinRegistry, ALoneSurrogateInAPathSurvivesReadAndSave)
     SetRaw(L"Sound1", REG_SZ, odd, sizeof odd);
     Store.LoadDialogValues(Dialog);
     Store.SaveDialogValues(Dialog, Window);
-    EXPECT_EQ(Query(L"Sound1")->Text, std::wstring(odd, std::size(odd)));
+    EXPECT_EQ(Query(L"Sound1")->Text, std::wstring(odd, std::size(odd)) + L'\0');
 }
 
 TEST_F(WinRegistry, APathThatIsNotUtf8IsRefusedNotChanged)
