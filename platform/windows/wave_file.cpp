@@ -1,6 +1,7 @@
 #include "wave_file.h"
 
 #include <windows.h>
+#include <mmsystem.h>
 
 #include <algorithm>
 
