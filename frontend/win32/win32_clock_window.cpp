@@ -95,8 +95,7 @@ bool TWin32ClockWindow::Create()
     if (!Window)
         return false;
 
-    // The design's "System" at 19 pixels does not fit the date and the time side by side.
-    ClockFont = MakeFont(Scale(16), FW_BOLD, L"MS UI Gothic");
+    ClockFont = FittingClockFont();
     // "ＭＳ Ｐ明朝"
     DigitButtonFont = MakeFont(Scale(15), FW_NORMAL, L"\uff2d\uff33 \uff30\u660e\u671d");
     WordButtonFont = MakeFont(Scale(13), FW_NORMAL, L"\uff2d\uff33 \uff30\u660e\u671d");
@@ -125,6 +124,30 @@ bool TWin32ClockWindow::Create()
     SetTimer(Window, Timer1Id, 200, nullptr);
     FormCreate();
     return true;
+}
+
+HFONT TWin32ClockWindow::FittingClockFont() const
+{
+    // The design's 19-pixel bold face does not fit the widest date and time side by side in
+    // the client width: the largest height that does is taken.
+    const HDC dc = GetDC(Window);
+    const int room = Scale(TWindowMetrics::DesignedClientWidth);
+    HFONT font = nullptr;
+    for (int height = Scale(19); height > Scale(8); --height) {
+        font = MakeFont(height, FW_BOLD, L"MS UI Gothic");
+        const HGDIOBJ old = SelectObject(dc, font);
+        SIZE date{}, time{}, gap{};
+        GetTextExtentPoint32W(dc, L"2000/00/00", 10, &date);
+        GetTextExtentPoint32W(dc, L"00:00:00", 8, &time);
+        GetTextExtentPoint32W(dc, L" ", 1, &gap);
+        SelectObject(dc, old);
+        if (date.cx + gap.cx + time.cx <= room)
+            break;
+        DeleteObject(font);
+        font = nullptr;
+    }
+    ReleaseDC(Window, dc);
+    return font ? font : MakeFont(Scale(8), FW_BOLD, L"MS UI Gothic");
 }
 
 void TWin32ClockWindow::FormCreate()

@@ -69,6 +69,7 @@ private:
     void OpenMenu();
     void Present();
     int Scale(int designed) const;
+    HFONT__* FittingClockFont() const;
 
     const IClock& Clock;
     TSettingsStore& Store;
