@@ -80,7 +80,6 @@ bool TWin32ClockWindow::Create()
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = ClassName;
-    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
     if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         return false;
     PresentId = RegisterWindowMessageW(PresentMessage);

@@ -17,9 +17,12 @@ struct HMENU__;
 
 namespace mirtel {
 
-// The main window: the clock's labels, buttons and panels, drawn and placed at the designed
-// pixel sizes scaled to the display. It forwards every event to the core and mirrors what the
-// core decides. A tool window, so that it has no taskbar button.
+// The main window: the clock's labels, buttons and panels. It forwards every event to the core
+// and mirrors what the core decides. A tool window, so that it has no taskbar button.
+// The program is aware of the system's DPI (its manifest): every designed pixel size, client
+// area and fonts included, is scaled by DPI / 96, so that the clock is as large to the eye on
+// a 150 % or 200 % display as the design on a 96-DPI one. The height rules work on the designed
+// sizes and are scaled last.
 class TWin32ClockWindow : public IClockView, public IWindowPosition {
 public:
     static constexpr const wchar_t* ClassName = L"MIRTEL.TimerProject";
