@@ -1,5 +1,6 @@
 # make run: install what building and running need, build and start the clock.
-# make test: install what the tests need as well, build and run every test.
+# make test: install what the tests need as well (the Windows list through make windows), build
+# and run every test.
 # make package: the .deb, in build/.
 # make windows: the Windows programs and their tests, cross-compiled into build-windows/.
 # Each target installs only its own lists from scripts/packages/.
@@ -9,7 +10,7 @@ deps-run:
 	@bash scripts/install-deps.sh build
 
 deps-test:
-	@bash scripts/install-deps.sh build test package windows
+	@bash scripts/install-deps.sh build test package
 
 deps-package:
 	@bash scripts/install-deps.sh build package

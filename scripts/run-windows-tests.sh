@@ -3,6 +3,7 @@
 # private X server, with CTest (label `windows`).
 #   run-windows-tests.sh [CTEST-ARGS...]
 # MIRTEL_WINEPREFIX names the prefix to (re)make; by default one in a temporary folder.
+# Besides the Windows list it uses the test list's xvfb, pulseaudio, openbox, xdotool and x11-utils.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
