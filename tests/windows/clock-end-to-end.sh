@@ -69,5 +69,36 @@ check "終了 ends the clock" bash -c '! kill -0 "$1" 2>/dev/null' _ "$pid"
 check "終了 saves Top and Left" bash -c '[ "$1" = 200 ] && [ "$2" = 300 ]' _ "$(reg_dword Top)" "$(reg_dword Left)"
 check "終了 writes nothing else" test "$(reg_values)" = 27
 
+# On top, fixed in place, hidden for two seconds by a click.
+for option in Option1 Option2 Option4; do wine reg add "$key" /v $option /t REG_DWORD /d 1 /f >/dev/null 2>&1; done
+wine reg add "$key" /v Hide /t REG_DWORD /d 2 /f >/dev/null 2>&1
+wine "$clock" >/dev/null 2>&1 &
+pid=$!
+window=
+for _ in $(seq 300); do
+  window=$(xdotool search --onlyvisible --name '^時計$' 2>/dev/null | head -1)
+  [ -n "$window" ] && break
+  sleep 0.05
+done
+sleep 1
+check "Option1 puts the clock on top" test "$(field topmost)" = 1
+check "Option2 takes the frame away" test "$(field caption)" = 0
+check "the frameless client area is 153 x 32" test "$(field client)" = 153x32
+check "the clock starts where it was quit" bash -c '[ "$1" = 300 ] && [ "$2" = 200 ]' _ "$(field left)" "$(field top)"
+check "the window manager keeps it above the others" \
+  bash -c 'xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE' _ "$window"
+xdotool mousemove 310 208 click 1
+sleep 0.3
+check "a click hides the clock" test "$(field visible)" = 0
+for _ in $(seq 80); do [ "$(field visible)" = 1 ] && break; sleep 0.1; done
+check "it comes back by itself" test "$(field visible)" = 1
+# Shown again with SW_SHOWNOACTIVATE; whether it takes the focus is not checked here: openbox
+# focuses every newly mapped window and Wine accepts it.
+xdotool mousemove 310 208 click 3
+sleep 0.8
+xdotool key Up Return
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+check "終了 ends the frameless clock too" bash -c '! kill -0 "$1" 2>/dev/null' _ "$pid"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
