@@ -2,7 +2,6 @@
 # Runs the Windows test programs of build-windows/ under Wine, in a fresh Wine prefix on a
 # private X server, with CTest (label `windows`).
 #   run-windows-tests.sh [CTEST-ARGS...]
-# MIRTEL_WINEPREFIX names the prefix to (re)make; by default one in a temporary folder.
 # Besides the Windows list it uses the test list's xvfb, pulseaudio, openbox, xdotool and x11-utils.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -12,7 +11,7 @@ if [ -z "${MIRTEL_UNDER_XVFB:-}" ]; then
 fi
 
 scratch=$(mktemp -d)
-export WINEPREFIX="${MIRTEL_WINEPREFIX:-$scratch/prefix}"
+export WINEPREFIX="$scratch/prefix"
 export WINEARCH=win64
 export WINEDEBUG=-all
 # No prompt to fetch Mono or Gecko: the tests use neither.
@@ -34,7 +33,6 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 
-rm -rf "$WINEPREFIX"
 start=$SECONDS
 wineboot --init >/dev/null 2>&1
 wineserver -w
