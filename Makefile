@@ -1,8 +1,10 @@
 # make run: install what building and running need, build and start the clock.
-# make test: install what the tests need as well, build and run every test.
+# make test: install what the tests need as well (the Windows list through make windows), build
+# and run every test.
 # make package: the .deb, in build/.
+# make windows: the Windows programs and their tests, cross-compiled into build-windows/.
 # Each target installs only its own lists from scripts/packages/.
-.PHONY: deps-run deps-test deps-package deps-fuzz build run test sanitize package bench fuzz clean
+.PHONY: deps-run deps-test deps-package deps-fuzz deps-windows build run test sanitize windows package bench fuzz clean
 
 deps-run:
 	@bash scripts/install-deps.sh build
@@ -16,6 +18,9 @@ deps-package:
 deps-fuzz:
 	@bash scripts/install-deps.sh build fuzz
 
+deps-windows:
+	@bash scripts/install-deps.sh build windows
+
 # The same build folder as the tests, configured without them, so that running the clock needs
 # none of the test packages.
 run: deps-run
@@ -28,10 +33,12 @@ build: deps-test
 	cmake --build --preset default
 
 # The unit and Qt tests run a second time under AddressSanitizer and UndefinedBehaviorSanitizer,
-# in their own build folder; the end-to-end scripts run once, in the plain build.
-test: build sanitize
+# in their own build folder; the end-to-end scripts run once, in the plain build. The Windows
+# test programs run under Wine on a private X server.
+test: build sanitize windows
 	ctest --preset default
 	ctest --preset sanitize
+	bash scripts/run-windows-tests.sh
 
 sanitize: deps-test
 	cmake --preset sanitize
@@ -45,10 +52,14 @@ package: deps-package
 bench: build
 	bash scripts/run-benchmarks.sh
 
+windows: deps-windows
+	cmake --preset windows
+	cmake --build --preset windows
+
 fuzz: deps-fuzz
 	cmake --preset fuzz
 	cmake --build --preset fuzz
 	bash scripts/run-fuzzers.sh
 
 clean:
-	rm -rf build build-fuzz build-sanitize
+	rm -rf build build-fuzz build-sanitize build-windows

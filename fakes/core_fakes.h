@@ -7,8 +7,13 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "clock.h"
 #include "clock_view.h"
@@ -17,6 +22,32 @@
 
 namespace mirtel::test {
 
+#ifdef _WIN32
+// The C library of Windows reads TZ only in the POSIX form and then applies old rules of
+// daylight saving time; without TZ it follows the system's zone. Wine takes the system's zone
+// from the host's TZ, so the Windows test programs are started with TZ=America/New_York and
+// that zone is pinned by removing TZ from the program's own environment. A zone without
+// daylight saving time is given in the POSIX form.
+inline void SetZone(const std::string& zone)
+{
+    if (zone == "America/New_York") {
+        DYNAMIC_TIME_ZONE_INFORMATION info{};
+        if (GetDynamicTimeZoneInformation(&info) == TIME_ZONE_ID_INVALID ||
+            std::wstring(info.TimeZoneKeyName) != L"Eastern Standard Time")
+            throw std::runtime_error("the system's time zone must be America/New_York");
+        _putenv_s("TZ", "");
+    } else {
+        _putenv_s("TZ", zone == "Asia/Tokyo" ? "JST-9" : zone.c_str());
+    }
+}
+inline void UnsetZone() { _putenv_s("TZ", ""); }
+inline std::time_t UtcToTime(std::tm* tm) { return _mkgmtime(tm); }
+#else
+inline void SetZone(const std::string& zone) { setenv("TZ", zone.c_str(), 1); }
+inline void UnsetZone() { unsetenv("TZ"); }
+inline std::time_t UtcToTime(std::tm* tm) { return timegm(tm); }
+#endif
+
 // Pins the time zone for one test and restores the one before.
 class TzGuard {
 public:
@@ -24,15 +55,15 @@ public:
     {
         if (const char* old = std::getenv("TZ"))
             Old = old;
-        setenv("TZ", zone, 1);
+        SetZone(zone);
         tzset();
     }
     ~TzGuard()
     {
         if (Old)
-            setenv("TZ", Old->c_str(), 1);
+            SetZone(*Old);
         else
-            unsetenv("TZ");
+            UnsetZone();
         tzset();
     }
     TzGuard(const TzGuard&) = delete;
@@ -66,7 +97,7 @@ inline std::int64_t LocalMs(int year, int month, int day, int hour, int minute, 
 inline std::int64_t UtcMs(int year, int month, int day, int hour, int minute, int second, int ms = 0)
 {
     std::tm tm = BrokenDown(year, month, day, hour, minute, second);
-    return static_cast<std::int64_t>(timegm(&tm)) * 1000 + ms;
+    return static_cast<std::int64_t>(UtcToTime(&tm)) * 1000 + ms;
 }
 
 // The wall clock and the boot clock. Setting `Now` moves both, as time passing does; Step()

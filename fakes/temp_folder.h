@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 namespace mirtel::test {
@@ -11,8 +12,16 @@ class TempFolder {
 public:
     explicit TempFolder(const std::filesystem::path& base = std::filesystem::temp_directory_path())
     {
+#ifdef _WIN32
+        std::random_device seed;
+        std::error_code ec;
+        do
+            Path = base / ("mirtel-test-" + std::to_string(seed()));
+        while (!std::filesystem::create_directory(Path, ec) && !ec);
+#else
         std::string pattern = (base / "mirtel-test-XXXXXX").string();
         Path = mkdtemp(pattern.data());
+#endif
     }
     ~TempFolder()
     {

@@ -1,0 +1,426 @@
+#include "win32_clock_window.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "registry.h"
+#include "wide_text.h"
+#include "window_metrics.h"
+
+namespace mirtel {
+
+namespace {
+
+enum TMenuCommand : UINT { CmdSettei = 101, CmdSyuryou, CmdReset, CmdLogoff, CmdOwari };
+
+constexpr UINT_PTR Timer1Id = 1;
+constexpr int ButtonIdBase = 1;
+
+struct TDesignedRect {
+    int X, Y, Width, Height;
+};
+
+constexpr TDesignedRect ButtonRects[ButtonCount] = {
+    {0, 16, 25, 17}, {24, 16, 25, 17}, {48, 16, 25, 17}, {72, 16, 41, 17}, {112, 16, 41, 17}};
+constexpr const wchar_t* ButtonCaptions[ButtonCount] = {L"1", L"2", L"3", L"start", L"reset"};
+constexpr TDesignedRect Panel1Rect{0, 32, 73, 25};
+constexpr TDesignedRect Panel2Rect{72, 32, 81, 25};
+// The top of the panel row: a press below it is on a panel, not on the window.
+constexpr int PanelTop = 32;
+
+std::wstring Wide(const std::string& text) { return WideFromUtf8(text).value_or(L""); }
+
+HFONT MakeFont(int height, int weight, const wchar_t* face)
+{
+    return CreateFontW(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+}
+
+DWORD StyleFor(bool fixedPosition) { return fixedPosition ? WS_POPUP : WS_POPUP | WS_CAPTION; }
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM screens)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) {
+        const RECT& r = info.rcMonitor;
+        reinterpret_cast<std::vector<TRect>*>(screens)->push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+TWin32ClockWindow::TWin32ClockWindow(const IClock& clock, ISoundPlayer& sound, TSettingsStore& store)
+    : Clock(clock), Store(store), Core_(clock, sound, *this, Settings_)
+{
+}
+
+TWin32ClockWindow::~TWin32ClockWindow()
+{
+    if (Window)
+        DestroyWindow(Window);
+    for (HFONT font : {ClockFont, DigitButtonFont, WordButtonFont})
+        if (font)
+            DeleteObject(font);
+    if (PopupMenu1)
+        DestroyMenu(PopupMenu1);
+}
+
+int TWin32ClockWindow::Scale(int designed) const { return MulDiv(designed, Dpi, 96); }
+
+bool TWin32ClockWindow::Create()
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = reinterpret_cast<WNDPROC>(&TWin32ClockWindow::Procedure);
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = ClassName;
+    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        return false;
+    PresentId = RegisterWindowMessageW(PresentMessage);
+
+    const HDC screen = GetDC(nullptr);
+    Dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+
+    // "時計"
+    Window = CreateWindowExW(WS_EX_TOOLWINDOW, ClassName, L"\u6642\u8a08", StyleFor(false), CW_USEDEFAULT,
+                             CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
+    if (!Window)
+        return false;
+
+    ClockFont = FittingClockFont();
+    // "ＭＳ Ｐ明朝"
+    DigitButtonFont = MakeFont(Scale(15), FW_NORMAL, L"\uff2d\uff33 \uff30\u660e\u671d");
+    WordButtonFont = MakeFont(Scale(13), FW_NORMAL, L"\uff2d\uff33 \uff30\u660e\u671d");
+    for (int b = 0; b < ButtonCount; ++b) {
+        const TDesignedRect& r = ButtonRects[b];
+        Buttons[b] = CreateWindowExW(0, L"BUTTON", ButtonCaptions[b], WS_CHILD | WS_VISIBLE | BS_CHECKBOX | BS_PUSHLIKE,
+                                     Scale(r.X), Scale(r.Y), Scale(r.Width), Scale(r.Height), Window,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(ButtonIdBase + b)), instance,
+                                     nullptr);
+        SendMessageW(Buttons[b], WM_SETFONT, reinterpret_cast<WPARAM>(b < 3 ? DigitButtonFont : WordButtonFont), FALSE);
+    }
+    Panel2 = L"00:00:00";
+
+    PopupMenu1 = CreatePopupMenu();
+    const HMENU windows = CreatePopupMenu();
+    // The settings dialog and the exit commands' confirmation come with the core's models of
+    // the dialog and the menu; until then these items are shown disabled.
+    AppendMenuW(PopupMenu1, MF_STRING | MF_GRAYED, CmdSettei, L"\u8a2d\u5b9a");  // 設定
+    AppendMenuW(windows, MF_STRING, CmdSyuryou, L"\u7d42\u4e86");                // 終了
+    AppendMenuW(windows, MF_STRING, CmdReset, L"\u518d\u8d77\u52d5");             // 再起動
+    AppendMenuW(windows, MF_STRING, CmdLogoff, L"\u30ed\u30b0\u30aa\u30d5");       // ログオフ
+    AppendMenuW(PopupMenu1, MF_POPUP | MF_GRAYED, reinterpret_cast<UINT_PTR>(windows), L"Windows");
+    AppendMenuW(PopupMenu1, MF_STRING, CmdOwari, L"\u7d42\u4e86");              // 終了
+
+    // The tick runs before the load, whose message box must not hold up the chimes.
+    SetTimer(Window, Timer1Id, 200, nullptr);
+    FormCreate();
+    return true;
+}
+
+HFONT TWin32ClockWindow::FittingClockFont() const
+{
+    // The design's 19-pixel bold face does not fit the widest date and time side by side in
+    // the client width: the largest height that does is taken.
+    const HDC dc = GetDC(Window);
+    const int room = Scale(TWindowMetrics::DesignedClientWidth);
+    HFONT font = nullptr;
+    for (int height = Scale(19); height > Scale(8); --height) {
+        font = MakeFont(height, FW_BOLD, L"MS UI Gothic");
+        const HGDIOBJ old = SelectObject(dc, font);
+        SIZE date{}, time{}, gap{};
+        GetTextExtentPoint32W(dc, L"2000/00/00", 10, &date);
+        GetTextExtentPoint32W(dc, L"00:00:00", 8, &time);
+        GetTextExtentPoint32W(dc, L" ", 1, &gap);
+        SelectObject(dc, old);
+        if (date.cx + gap.cx + time.cx <= room)
+            break;
+        DeleteObject(font);
+        font = nullptr;
+    }
+    ReleaseDC(Window, dc);
+    return font ? font : MakeFont(Scale(8), FW_BOLD, L"MS UI Gothic");
+}
+
+void TWin32ClockWindow::FormCreate()
+{
+    TClockState& state = Core_.State();
+    state.BaseWidth = TWindowMetrics::BaseWidthOf(TWindowMetrics::DesignedOuterWidth);
+    state.BaseHeight = TWindowMetrics::BaseHeightOf(TWindowMetrics::DesignedOuterHeight);
+    Collapse();
+    SetWindowPos(Window, nullptr, TWindowMetrics::DesignedLeft, TWindowMetrics::DesignedTop, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (RunStore([this] { Store.LoadAtStartup(Settings_, *this); }))
+        ApplyWindowOptions();
+
+    // A window that no screen shows (a monitor unplugged) comes back onto the primary one.
+    std::vector<TRect> screens;
+    EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&screens));
+    RECT outer;
+    GetWindowRect(Window, &outer);
+    const TRect window{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
+    const TRect primary{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const TRect placed = TWindowMetrics::PlaceOnScreen(window, screens, primary);
+    if (!(placed == window))
+        SetWindowPos(Window, nullptr, placed.X, placed.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWin32ClockWindow::Show() { ShowWindow(Window, SW_SHOWNOACTIVATE); }
+
+void TWin32ClockWindow::ApplyWindowOptions()
+{
+    const DWORD style = StyleFor(Settings_.FixedPosition) | (GetWindowLongW(Window, GWL_STYLE) & WS_VISIBLE);
+    SetWindowLongW(Window, GWL_STYLE, static_cast<LONG>(style));
+    SetWindowPos(Window, Settings_.StayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SetClientHeight(ClientHeight);
+}
+
+void TWin32ClockWindow::SetClientHeight(int height)
+{
+    ClientHeight = height;
+    RECT outer{0, 0, Scale(TWindowMetrics::DesignedClientWidth), Scale(height)};
+    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongW(Window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(Window, GWL_EXSTYLE)));
+    SetWindowPos(Window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool TWin32ClockWindow::RunStore(const std::function<void()>& operation)
+{
+    std::wstring error;
+    try {
+        operation();
+    } catch (const TStoreError& e) {
+        error = Wide(e.what());
+    }
+    for (const std::string& notice : Store.TakeNotices())
+        MessageBoxW(Window, Wide(notice).c_str(), L"MIRTEL", MB_OK | MB_ICONWARNING);
+    if (error.empty())
+        return true;
+    MessageBoxW(Window, error.c_str(), L"MIRTEL", MB_OK | MB_ICONERROR);
+    return false;
+}
+
+void TWin32ClockWindow::MirrorButtons()
+{
+    for (int b = SpeedButton1; b <= SpeedButton5; ++b)
+        SetButtonDown(static_cast<TButtonId>(b), Core_.Buttons().Down(static_cast<TButtonId>(b)));
+}
+
+void TWin32ClockWindow::SetLabel1Text(const std::string& text)
+{
+    Label1 = Wide(text);
+    InvalidateRect(Window, nullptr, FALSE);
+}
+
+void TWin32ClockWindow::SetLabel2Text(const std::string& text)
+{
+    Label2 = Wide(text);
+    InvalidateRect(Window, nullptr, FALSE);
+}
+
+void TWin32ClockWindow::SetPanel1Text(const std::string& text)
+{
+    Panel1 = Wide(text);
+    InvalidateRect(Window, nullptr, FALSE);
+}
+
+void TWin32ClockWindow::SetPanel2Text(const std::string& text)
+{
+    Panel2 = Wide(text);
+    InvalidateRect(Window, nullptr, FALSE);
+}
+
+void TWin32ClockWindow::SetButtonCaption(TButtonId button, const std::string& caption)
+{
+    SetWindowTextW(Buttons[button], Wide(caption).c_str());
+}
+
+void TWin32ClockWindow::SetButtonDown(TButtonId button, bool down)
+{
+    SendMessageW(Buttons[button], BM_SETCHECK, down ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void TWin32ClockWindow::Collapse()
+{
+    Expanded = false;
+    SetClientHeight(TWindowMetrics::CollapsedHeight(Core_.State().BaseHeight));
+}
+
+void TWin32ClockWindow::Expand()
+{
+    Expanded = true;
+    SetClientHeight(TWindowMetrics::ExpandedHeight(Core_.State().BaseHeight));
+    InvalidateRect(Window, nullptr, FALSE);
+}
+
+bool TWin32ClockWindow::Visible() const { return IsWindowVisible(Window); }
+
+void TWin32ClockWindow::Hide()
+{
+    HiddenByClick = true;
+    ShowWindow(Window, SW_HIDE);
+}
+
+void TWin32ClockWindow::Reappear()
+{
+    // Only what click-to-hide hid comes back.
+    if (!HiddenByClick)
+        return;
+    HiddenByClick = false;
+    // The user may be typing elsewhere: the clock comes back without taking the focus.
+    ShowWindow(Window, SW_SHOWNOACTIVATE);
+    EnableWindow(Window, TRUE);
+}
+
+void TWin32ClockWindow::Present()
+{
+    if (!IsWindowVisible(Window))
+        Reappear();
+    SetForegroundWindow(Window);
+}
+
+int TWin32ClockWindow::Top() const
+{
+    RECT r;
+    GetWindowRect(Window, &r);
+    return r.top;
+}
+
+int TWin32ClockWindow::Left() const
+{
+    RECT r;
+    GetWindowRect(Window, &r);
+    return r.left;
+}
+
+void TWin32ClockWindow::SetTop(int top)
+{
+    SetWindowPos(Window, nullptr, Left(), top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWin32ClockWindow::SetLeft(int left)
+{
+    SetWindowPos(Window, nullptr, left, Top(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWin32ClockWindow::Paint()
+{
+    PAINTSTRUCT ps;
+    const HDC dc = BeginPaint(Window, &ps);
+    RECT client;
+    GetClientRect(Window, &client);
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    const HGDIOBJ oldFont = SelectObject(dc, ClockFont);
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    SetTextColor(dc, RGB(0, 0, 0));
+    // Label1 grows to the right from the left edge; Label2, made later and so above it,
+    // grows to the left from the right edge.
+    RECT label{0, 0, Scale(TWindowMetrics::DesignedClientWidth), Scale(16)};
+    DrawTextW(dc, Label1.c_str(), -1, &label, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
+    DrawTextW(dc, Label2.c_str(), -1, &label, DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
+    if (Expanded) {
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(255, 255, 0));
+        for (const auto& [r, text] : {std::pair{Panel1Rect, &Panel1}, std::pair{Panel2Rect, &Panel2}}) {
+            RECT panel{Scale(r.X), Scale(r.Y), Scale(r.X + r.Width), Scale(r.Y + r.Height)};
+            FillRect(dc, &panel, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+            DrawEdge(dc, &panel, BDR_RAISEDINNER, BF_RECT);
+            DrawTextW(dc, text->c_str(), -1, &panel, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        }
+    }
+    SelectObject(dc, oldFont);
+    EndPaint(Window, &ps);
+}
+
+void TWin32ClockWindow::OpenMenu()
+{
+    POINT at;
+    GetCursorPos(&at);
+    // Without this the menu stays open when the user clicks elsewhere.
+    SetForegroundWindow(Window);
+    const UINT command =
+        TrackPopupMenu(PopupMenu1, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, Window, nullptr);
+    PostMessageW(Window, WM_NULL, 0, 0);
+    if (command == CmdOwari)
+        PostMessageW(Window, WM_CLOSE, 0, 0);
+}
+
+LRESULT CALLBACK TWin32ClockWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<TWin32ClockWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->Window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<TWin32ClockWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self)
+        return DefWindowProcW(window, message, wParam, lParam);
+    return self->OnMessage(message, wParam, lParam);
+}
+
+LRESULT TWin32ClockWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (PresentId && message == PresentId) {
+        Present();
+        return 0;
+    }
+    switch (message) {
+    case WM_TIMER:
+        if (wParam == Timer1Id)
+            Core_.Timer1Timer();
+        return 0;
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) >= ButtonIdBase &&
+            LOWORD(wParam) < ButtonIdBase + ButtonCount) {
+            Core_.Click(static_cast<TButtonId>(LOWORD(wParam) - ButtonIdBase));
+            MirrorButtons();
+        }
+        return 0;
+    case WM_LBUTTONDOWN:
+        // A press on a panel is no click on the window.
+        if (!(Expanded && static_cast<short>(HIWORD(lParam)) >= Scale(PanelTop)))
+            Core_.MouseDown(TMouseButton::Left);
+        return 0;
+    case WM_RBUTTONDOWN:
+        Core_.MouseDown(TMouseButton::Right);
+        return 0;
+    case WM_MBUTTONDOWN:
+        Core_.MouseDown(TMouseButton::Middle);
+        return 0;
+    case WM_RBUTTONUP:
+        // The menu opens on the release.
+        OpenMenu();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_CLOSE:
+        // Every way of closing saves the position; one that cannot be saved is reported, and
+        // the clock ends all the same.
+        RunStore([this] { Store.SaveWindowPosition(*this); });
+        DestroyWindow(Window);
+        return 0;
+    case WM_DESTROY:
+        KillTimer(Window, Timer1Id);
+        SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
+        Window = nullptr;
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(Window, message, wParam, lParam);
+    }
+}
+
+}  // namespace mirtel

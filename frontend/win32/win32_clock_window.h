@@ -1,0 +1,96 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "clock.h"
+#include "clock_core.h"
+#include "clock_settings.h"
+#include "clock_view.h"
+#include "settings_store.h"
+#include "sound_player.h"
+
+struct HWND__;
+struct HFONT__;
+struct HMENU__;
+
+namespace mirtel {
+
+// The main window: the clock's labels, buttons and panels. It forwards every event to the core
+// and mirrors what the core decides. A tool window, so that it has no taskbar button.
+// The program is aware of the system's DPI (its manifest): every designed pixel size, client
+// area and fonts included, is scaled by DPI / 96, so that the clock is as large to the eye on
+// a 150 % or 200 % display as the design on a 96-DPI one. The height rules work on the designed
+// sizes and are scaled last.
+class TWin32ClockWindow : public IClockView, public IWindowPosition {
+public:
+    static constexpr const wchar_t* ClassName = L"MIRTEL.TimerProject";
+    // Sent by a second start: bring the clock forward.
+    static constexpr const wchar_t* PresentMessage = L"MIRTEL.Present";
+
+    TWin32ClockWindow(const IClock& clock, ISoundPlayer& sound, TSettingsStore& store);
+    ~TWin32ClockWindow() override;
+    TWin32ClockWindow(const TWin32ClockWindow&) = delete;
+    TWin32ClockWindow& operator=(const TWin32ClockWindow&) = delete;
+
+    // Makes the window, loads the settings and starts the tick; then Show.
+    bool Create();
+    void Show();
+    HWND__* Handle() const { return Window; }
+
+    // IClockView
+    void SetLabel1Text(const std::string& text) override;
+    void SetLabel2Text(const std::string& text) override;
+    void SetPanel1Text(const std::string& text) override;
+    void SetPanel2Text(const std::string& text) override;
+    void SetButtonCaption(TButtonId button, const std::string& caption) override;
+    void SetButtonDown(TButtonId button, bool down) override;
+    void Collapse() override;
+    void Expand() override;
+    bool Visible() const override;
+    void Hide() override;
+    void Reappear() override;
+
+    // IWindowPosition: the outer top-left corner.
+    int Top() const override;
+    int Left() const override;
+    void SetTop(int top) override;
+    void SetLeft(int left) override;
+
+private:
+    static long long __stdcall Procedure(HWND__* window, unsigned message, unsigned long long wParam,
+                                         long long lParam);
+    long long OnMessage(unsigned message, unsigned long long wParam, long long lParam);
+
+    void FormCreate();
+    void ApplyWindowOptions();
+    void SetClientHeight(int height);
+    bool RunStore(const std::function<void()>& operation);
+    void MirrorButtons();
+    void Paint();
+    void OpenMenu();
+    void Present();
+    int Scale(int designed) const;
+    HFONT__* FittingClockFont() const;
+
+    const IClock& Clock;
+    TSettingsStore& Store;
+    TClockSettings Settings_;
+    TClockCore Core_;
+
+    HWND__* Window = nullptr;
+    std::array<HWND__*, ButtonCount> Buttons{};
+    HFONT__* ClockFont = nullptr;
+    HFONT__* DigitButtonFont = nullptr;
+    HFONT__* WordButtonFont = nullptr;
+    HMENU__* PopupMenu1 = nullptr;
+    int Dpi = 96;
+    int ClientHeight = 0;
+    bool Expanded = false;
+    bool HiddenByClick = false;
+    std::wstring Label1, Label2, Panel1, Panel2;
+    unsigned PresentId = 0;
+};
+
+}  // namespace mirtel

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "registry_backend.h"
+
+struct HKEY__;
+
+namespace mirtel {
+
+// The registry itself, through its Unicode calls. Paths and names are UTF-8 (wide_text.h).
+// A REG_SZ or REG_EXPAND_SZ value is kept as UTF-16 and handed to the store as UTF-8, so a
+// key the older clock wrote through the ANSI calls reads as the characters the system stored.
+// A string is read up to its first zero, with or without a terminating zero, and written with
+// one. Other types pass as their bytes.
+class TWinRegistryBackend : public IRegistryBackend {
+public:
+    // Paths are taken below root; the clock's is HKEY_CURRENT_USER. Root stays the caller's.
+    explicit TWinRegistryBackend(HKEY__* root);
+    ~TWinRegistryBackend() override;
+    TWinRegistryBackend(const TWinRegistryBackend&) = delete;
+    TWinRegistryBackend& operator=(const TWinRegistryBackend&) = delete;
+
+    bool KeyExists(const std::string& path) override;
+    TKeyOpened OpenKey(const std::string& path, bool create) override;
+    bool CloseKey() override;
+    std::optional<TRegValue> GetValue(const std::string& name) override;
+    bool SetValue(const std::string& name, const TRegValue& value) override;
+
+private:
+    HKEY__* Root;
+    HKEY__* Key = nullptr;
+};
+
+}  // namespace mirtel

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# mirtel.exe under Wine: the first start's key, the window as the system sees it, one clock
+# per session, and the quit that saves the position. Run by scripts/run-windows-tests.sh,
+# which provides WINEPREFIX and an X server. Usage: clock-end-to-end.sh MIRTEL_EXE PROBE_EXE
+set -uo pipefail
+clock=$1 probe=$2
+here="$(cd "$(dirname "$0")/.." && pwd)"
+source "$here/checks.sh"
+: "${WINEPREFIX:?run from scripts/run-windows-tests.sh}" "${DISPLAY:?}"
+
+key='HKCU\Software\Kelo\MIRTEL'
+reg_values() { wine reg query "$key" 2>/dev/null | tr -d '\r' | grep -c 'REG_'; }
+reg_dword() {
+  local v
+  v=$(wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v n="$1" '$1 == n { print $3 }')
+  [ -n "$v" ] && printf '%d\n' "$v"
+}
+probe() { wine "$probe" "$@" 2>/dev/null | tr -d '\r'; }
+field() { probe state | sed -n "s/^$1=//p"; }
+
+wm=
+if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+fi
+cleanup() { [ -n "$wm" ] && kill "$wm" 2>/dev/null; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; true; }
+trap cleanup EXIT
+
+wine reg delete 'HKCU\Software\Kelo' /f >/dev/null 2>&1
+started=$(date +%s%N)
+wine "$clock" >/dev/null 2>&1 &
+pid=$!
+window=
+for _ in $(seq 300); do
+  window=$(xdotool search --onlyvisible --name '^時計$' 2>/dev/null | head -1)
+  [ -n "$window" ] && break
+  sleep 0.05
+done
+check "the clock's window is shown" test -n "$window"
+echo "shown $(( ($(date +%s%N) - started) / 1000000 )) ms after the start"
+sleep 1
+
+check "the first start writes 27 values" test "$(reg_values)" = 27
+check "Top is the designed 481" test "$(reg_dword Top)" = 481
+check "Left is the designed 243" test "$(reg_dword Left)" = 243
+check "the caption reads 時計" test "$(field title)" = "U+6642 U+8A08 "
+check "the client area is 153 x 32 with nothing below the buttons" test "$(field client)" = 153x32
+check "the window has a caption bar and no caption buttons" \
+  bash -c '[ "$1" = 1 ] && [ "$2" = 0 ]' _ "$(field caption)" "$(field sysmenu)"
+check "the window stands at the stored place" bash -c '[ "$1" = 243 ] && [ "$2" = 481 ]' _ "$(field left)" "$(field top)"
+check "the window has no taskbar button" \
+  bash -c 'xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR' _ "$window"
+check "the window is not on top by default" test "$(field topmost)" = 0
+
+wine "$clock" >/dev/null 2>&1
+check "a second start ends at once, leaving one clock" test "$(probe count)" = count=1
+
+probe move 300 200
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# On the date, in the client area's top row: the window itself, not a button.
+xdotool mousemove $((X + 20)) $((Y + HEIGHT - 32 + 8)) click 3
+sleep 0.8
+# The menu opens with nothing chosen: Up chooses its last item, "終了".
+xdotool key Up Return
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+check "終了 ends the clock" bash -c '! kill -0 "$1" 2>/dev/null' _ "$pid"
+check "終了 saves Top and Left" bash -c '[ "$1" = 200 ] && [ "$2" = 300 ]' _ "$(reg_dword Top)" "$(reg_dword Left)"
+check "終了 writes nothing else" test "$(reg_values)" = 27
+
+# On top, fixed in place, hidden for two seconds by a click.
+for option in Option1 Option2 Option4; do wine reg add "$key" /v $option /t REG_DWORD /d 1 /f >/dev/null 2>&1; done
+wine reg add "$key" /v Hide /t REG_DWORD /d 2 /f >/dev/null 2>&1
+wine "$clock" >/dev/null 2>&1 &
+pid=$!
+window=
+for _ in $(seq 300); do
+  window=$(xdotool search --onlyvisible --name '^時計$' 2>/dev/null | head -1)
+  [ -n "$window" ] && break
+  sleep 0.05
+done
+sleep 1
+check "Option1 puts the clock on top" test "$(field topmost)" = 1
+check "Option2 takes the frame away" test "$(field caption)" = 0
+check "the frameless client area is 153 x 32" test "$(field client)" = 153x32
+check "the clock starts where it was quit" bash -c '[ "$1" = 300 ] && [ "$2" = 200 ]' _ "$(field left)" "$(field top)"
+check "the window manager keeps it above the others" \
+  bash -c 'xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE' _ "$window"
+xdotool mousemove 310 208 click 1
+sleep 0.3
+check "a click hides the clock" test "$(field visible)" = 0
+for _ in $(seq 80); do [ "$(field visible)" = 1 ] && break; sleep 0.1; done
+check "it comes back by itself" test "$(field visible)" = 1
+# Shown again with SW_SHOWNOACTIVATE; whether it takes the focus is not checked here: openbox
+# focuses every newly mapped window and Wine accepts it.
+xdotool mousemove 310 208 click 3
+sleep 0.8
+xdotool key Up Return
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+check "終了 ends the frameless clock too" bash -c '! kill -0 "$1" 2>/dev/null' _ "$pid"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <cstdio>
+
+#include "temp_folder.h"
+#include "wave_file.h"
+#include "wave_sounds.h"
+#include "wide_text.h"
+
+namespace mirtel::test {
+namespace {
+
+// `wav` with the four bytes at `at` replaced by `value`.
+std::string Patched(std::string wav, std::size_t at, std::uint32_t value, int bytes = 4)
+{
+    for (int i = 0; i < bytes; ++i)
+        wav[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    return wav;
+}
+
+TEST(WaveFile, PcmGivesItsFormatSamplesAndLength)
+{
+    const std::optional<TWaveSound> sound = TWaveFile::Parse(PcmWave(250));
+    ASSERT_TRUE(sound);
+    ASSERT_EQ(sound->Format.size(), 18u);
+    const auto* format = reinterpret_cast<const WAVEFORMATEX*>(sound->Format.data());
+    EXPECT_EQ(format->wFormatTag, WAVE_FORMAT_PCM);
+    EXPECT_EQ(format->nSamplesPerSec, 8000u);
+    EXPECT_EQ(format->cbSize, 0);
+    EXPECT_EQ(sound->Data.size(), 4000u);
+    EXPECT_EQ(sound->LengthMs, 250);
+}
+
+TEST(WaveFile, ChunksBeforeTheDataAndAnOversizedDataChunkAreTaken)
+{
+    std::string wav = PcmWave(100);
+    wav.insert(36, std::string("LIST\x03\0\0\0abc\0", 12));  // odd size, padded
+    const std::optional<TWaveSound> listed = TWaveFile::Parse(wav);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->Data.size(), 1600u);
+    // As a recorder writing to a pipe leaves it: the data size unknown.
+    const std::optional<TWaveSound> open = TWaveFile::Parse(Patched(PcmWave(100), 40, 0xFFFFFFFF));
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->Data.size(), 1600u);
+    // Cut off within a frame: the whole frames play.
+    const std::optional<TWaveSound> cut = TWaveFile::Parse(PcmWave(100).substr(0, 44 + 1001));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->Data.size(), 1000u);
+}
+
+struct Refused {
+    const char* Name;
+    std::string Bytes;
+};
+
+class WaveFileRefused : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(WaveFileRefused, HasNothingToPlay) { EXPECT_FALSE(TWaveFile::Parse(GetParam().Bytes)); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WaveFileRefused,
+    ::testing::Values(Refused{"Empty", ""}, Refused{"Text", "hello, this is not a sound at all"},
+                      Refused{"NotWave", Patched(PcmWave(10), 8, 0x20495641)},  // "AVI "
+                      Refused{"NoData", PcmWave(10).substr(0, 36)},
+                      Refused{"EmptyData", PcmWave(0)},
+                      Refused{"RateOneHertz", Patched(PcmWave(10), 24, 1)},
+                      Refused{"RateTooHigh", Patched(PcmWave(10), 24, 400000)},
+                      Refused{"NoChannels", Patched(PcmWave(10), 22, 0, 2)},
+                      Refused{"ZeroBlockAlign", Patched(PcmWave(10), 32, 0, 2)},
+                      Refused{"ZeroByteRate", Patched(PcmWave(10), 28, 0)},
+                      // A 1-second file claiming one byte a second lasts over ten minutes.
+                      Refused{"LongerThanTenMinutes", Patched(PcmWave(1000), 28, 1)},
+                      Refused{"ShortFormat", Patched(PcmWave(10), 16, 8)}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(WaveFile, CompressedFormatKeepsWhatFollowsItsHeader)
+{
+    // IMA ADPCM's format block carries two bytes more: the samples per block.
+    std::string wav = PcmWave(100);
+    wav.replace(16, 4, std::string("\x14\0\0\0", 4));
+    wav.replace(20, 2, std::string("\x11\0", 2));
+    wav.insert(36, std::string("\x02\0\xf9\x01", 4));
+    const std::optional<TWaveSound> sound = TWaveFile::Parse(wav);
+    ASSERT_TRUE(sound);
+    ASSERT_EQ(sound->Format.size(), 20u);
+    EXPECT_EQ(sound->Format[16], 2);
+    EXPECT_EQ(sound->Format[18], 0xf9);
+    EXPECT_EQ(sound->Format[19], 0x01);
+}
+
+TEST(WaveFile, LoadsFromAUnicodePathAndNotFromAFolderOrNothing)
+{
+    TempFolder dir;
+    const std::filesystem::path file = dir.Path / L"\u6642\u5831\u306e\u97f3.wav";
+    const std::string wav = PcmWave(50);
+    FILE* out = _wfopen(file.c_str(), L"wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(wav.data(), 1, wav.size(), out);
+    std::fclose(out);
+    const std::string utf8 = Utf8FromWide(file.wstring());
+    const std::optional<TWaveSound> sound = TWaveFile::Load(utf8);
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->LengthMs, 50);
+    EXPECT_FALSE(TWaveFile::Load(Utf8FromWide(dir.Path.wstring())));
+    EXPECT_FALSE(TWaveFile::Load(utf8 + ".missing"));
+    EXPECT_FALSE(TWaveFile::Load(""));
+}
+
+}  // namespace
+}  // namespace mirtel::test
