@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -12,6 +13,7 @@
 
 #include <vector>
 
+#include "enter_presses_button.h"
 #include "program_icon.h"
 #include "registry.h"
 #include "store_report.h"
@@ -50,6 +52,7 @@ constexpr TFieldDesign Fields[TTabPager::UpDownCount] = {
 };
 
 constexpr int HideField = 16;
+constexpr int ListRowHeight = 16;
 constexpr int HideOnClickBox = 7;
 
 // The fields that each enabling check box governs.
@@ -110,6 +113,7 @@ TTabPager::TTabPager(const TServices& services, QWidget* parent)
     connect(ui->ListBox1, &QListWidget::itemDoubleClicked, this, &TTabPager::Button4Click);
     connect(ui->Button5, &QPushButton::clicked, this, &TTabPager::Button5Click);
     connect(ui->Button6, &QPushButton::clicked, this, &TTabPager::Button6Click);
+    TEnterPressesButton::Install(*this);
 
     FormCreate();
 }
@@ -138,15 +142,17 @@ void TTabPager::SetFonts()
                          ui->Label9, ui->Label11, ui->Label12, ui->Label14, ui->Label15, ui->Label17, ui->Label18})
         unit->setFont(MinchoFont(19));
 
-    // All five tab captions side by side, without scroll arrows: the largest face that fits.
+    // All five tab captions side by side, without scroll arrows, in the controls' Mincho face:
+    // the largest size that fits.
     QTabBar* tabs = ui->Settei_Tab->tabBar();
-    QFont tabFont = dialogFont;
-    for (int pixels = 12; pixels >= 8; --pixels) {
-        tabFont.setPixelSize(pixels);
-        tabs->setFont(tabFont);
+    for (int pixels = 12; pixels >= 9; --pixels) {
+        tabs->setFont(MinchoFont(pixels));
         if (tabs->sizeHint().width() <= ui->Settei_Tab->width())
             break;
     }
+
+    for (int row = 0; row < ui->ListBox1->count(); ++row)
+        ui->ListBox1->item(row)->setSizeHint(QSize(0, ListRowHeight));
 }
 
 void TTabPager::PlaceHideField()
@@ -256,7 +262,10 @@ void TTabPager::Button3Click()
         return;
     }
     if (!Services.Help.Show(parentWidget() ? parentWidget() : this, QUrl::fromLocalFile(path)))
-        Services.Messages.ShowError(this, QStringLiteral("ヘルプファイル %1 を開けませんでした。").arg(path));
+        Services.Messages.ShowError(
+            this, QStringLiteral("ヘルプを表示するプログラム（Web ブラウザー）が見つかりませんでした。\n"
+                                 "ヘルプファイルは次の場所にあります。ブラウザーで開いてください。\n%1")
+                      .arg(QDir::toNativeSeparators(path)));
 }
 
 int TTabPager::SelectedSlot() const
