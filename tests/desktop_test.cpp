@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +16,7 @@
 
 #include "confirmation_box.h"
 #include "dialog_captions.h"
+#include "help_viewer.h"
 #include "reg_file_backend.h"
 #include "settings_store.h"
 #include "tab_pager.h"
@@ -39,11 +41,7 @@ public:
 
 class CountingHelp : public IHelpViewer {
 public:
-    bool Show(QWidget*, const QUrl&) override
-    {
-        ++Shown;
-        return true;
-    }
+    void Show(QWidget*, const QUrl&, const std::function<void()>&) override { ++Shown; }
     int Shown = 0;
 };
 
@@ -238,6 +236,42 @@ private slots:
         QCOMPARE(list->count(), 8);
         for (int row = 0; row < list->count(); ++row)
             QCOMPARE(list->visualItemRect(list->item(row)).height(), 16);
+    }
+
+    // The desktop's opener is heard: its failure (no browser) is reported, its success is not,
+    // and without an opener at all the report comes at once.
+    void helpViewerHearsTheOpener()
+    {
+        TempFolder bin;
+        const QString folder = QString::fromStdString(bin.Path.string());
+        const QByteArray path = qgetenv("PATH");
+        const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+        qputenv("PATH", folder.toUtf8());
+        const QUrl manual = QUrl::fromLocalFile(QStringLiteral("/usr/share/mirtel/Razeror.html"));
+        TDesktopHelpViewer viewer;
+        QWidget owner;
+        int failures = 0;
+        viewer.Show(&owner, manual, [&] { ++failures; });
+        QCOMPARE(failures, 1);
+
+        const auto opener = [&](int status) {
+            QFile script(folder + QStringLiteral("/xdg-open"));
+            QVERIFY(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            script.write(QStringLiteral("#!/bin/sh\necho \"$1\" >\"%1/asked-%2\"\nexit %2\n")
+                             .arg(folder)
+                             .arg(status)
+                             .toUtf8());
+            script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        };
+        opener(0);
+        viewer.Show(&owner, manual, [&] { ++failures; });
+        QTRY_VERIFY(QFile::exists(folder + QStringLiteral("/asked-0")));
+        opener(3);
+        viewer.Show(&owner, manual, [&] { ++failures; });
+        QTRY_COMPARE(failures, 2);
+        QFile asked(folder + QStringLiteral("/asked-3"));
+        QVERIFY(asked.open(QIODevice::ReadOnly));
+        QCOMPARE(asked.readAll().trimmed(), manual.toString().toUtf8());
     }
 
     void clockCaptionHasNoButtons()

@@ -51,10 +51,11 @@ public:
 
 class FakeHelp : public IHelpViewer {
 public:
-    bool Show(QWidget*, const QUrl& file) override
+    void Show(QWidget*, const QUrl& file, const std::function<void()>& failed) override
     {
         Shown << file;
-        return Opens;
+        if (!Opens)
+            failed();
     }
     QList<QUrl> Shown;
     bool Opens = true;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QPointer>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -261,11 +262,15 @@ void TTabPager::Button3Click()
         Services.Messages.ShowError(this, QStringLiteral("ヘルプファイル %1 が見つかりません。").arg(manual));
         return;
     }
-    if (!Services.Help.Show(parentWidget() ? parentWidget() : this, QUrl::fromLocalFile(path)))
-        Services.Messages.ShowError(
-            this, QStringLiteral("ヘルプを表示するプログラム（Web ブラウザー）が見つかりませんでした。\n"
-                                 "ヘルプファイルは次の場所にあります。ブラウザーで開いてください。\n%1")
-                      .arg(QDir::toNativeSeparators(path)));
+    const QPointer<TTabPager> self(this);
+    const QString where = QDir::toNativeSeparators(path);
+    Services.Help.Show(parentWidget() ? parentWidget() : this, QUrl::fromLocalFile(path), [self, where] {
+        if (self)
+            self->Services.Messages.ShowError(
+                self, QStringLiteral("ヘルプを表示するプログラム（Web ブラウザー）が見つかりませんでした。\n"
+                                     "ヘルプファイルは次の場所にあります。ブラウザーで開いてください。\n%1")
+                          .arg(where));
+    });
 }
 
 int TTabPager::SelectedSlot() const
