@@ -18,8 +18,15 @@ class FakeHints : public IWindowHints {
 public:
     void SkipTaskbar(QWidget&) override { ++SkipTaskbarCalls; }
     void ForbidMove(QWidget&) override { ++ForbidMoveCalls; }
+    void SetCaptionButtons(QWidget& window, TCaptionButtons buttons) override
+    {
+        CaptionButtons.push_back({&window, buttons});
+    }
+    void WithdrawAttention(QWidget&) override { ++WithdrawAttentionCalls; }
     int SkipTaskbarCalls = 0;
     int ForbidMoveCalls = 0;
+    int WithdrawAttentionCalls = 0;
+    std::vector<std::pair<QWidget*, TCaptionButtons>> CaptionButtons;
 };
 
 class FakeMessages : public IMessageBox {

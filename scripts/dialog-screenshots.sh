@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Opens the settings dialog of the real clock under Xvfb with openbox and saves a picture of
-# each of its five pages as docs/settings-1.png .. docs/settings-5.png.
+# each of its five pages as docs/settings-1.png .. docs/settings-5.png, and one of the file
+# dialog of the ＷａｖｅＦｉｌｅ page, in Japanese, as docs/file-dialog.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v import >/dev/null || { sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo; $sudo apt-get install -y -q imagemagick; }
@@ -19,7 +20,8 @@ mkdir -p "$work/mirtel"
 
 XDG_CONFIG_HOME="$work" SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
   setsid "$mirtel" >"$work/log" 2>&1 &
-pids+=($!)
+clock=$!
+pids+=($clock)
 wait_for 10 sh -c "xdotool search --onlyvisible --name '^時計$' >/dev/null"
 wid=$(xdotool search --onlyvisible --name '^時計$' | head -n1)
 sleep 0.5
@@ -33,14 +35,14 @@ did=$(xdotool search --onlyvisible --name '^設定$' | head -n1)
 sleep 0.5
 xdotool mousemove 0 0
 
-# The outer rectangle, frame included.
-shoot() {
-  local x y w h l r t b
-  x=$(xwininfo -id "$did" | awk '/Absolute upper-left X/{print $4}')
-  y=$(xwininfo -id "$did" | awk '/Absolute upper-left Y/{print $4}')
-  w=$(xwininfo -id "$did" | awk '/Width:/{print $2}')
-  h=$(xwininfo -id "$did" | awk '/Height:/{print $2}')
-  read -r l r t b < <(xprop -id "$did" _NET_FRAME_EXTENTS | sed -e 's/.*= //' -e 's/,//g')
+# The outer rectangle of a window, frame included.
+shoot() { # file, then the window (the settings dialog unless given)
+  local id=${2:-$did} x y w h l r t b
+  x=$(xwininfo -id "$id" | awk '/Absolute upper-left X/{print $4}')
+  y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/{print $4}')
+  w=$(xwininfo -id "$id" | awk '/Width:/{print $2}')
+  h=$(xwininfo -id "$id" | awk '/Height:/{print $2}')
+  read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed -e 's/.*= //' -e 's/,//g')
   import -window root -crop "$((w + l + r))x$((h + t + b))+$((x - l))+$((y - t))" +repage "$1"
 }
 
@@ -51,5 +53,21 @@ for page in 1 2 3 4 5; do
   shoot "docs/settings-$page.png"
   xdotool key ctrl+Tab
 done
+
+# Back on the first page: "設定" (the list's first row is selected) opens the file dialog,
+# which starts among the sounds that come with the clock.
+sleep 0.3
+windows_before=$(xdotool search --onlyvisible --pid "$clock" | sort)
+xdotool mousemove --window "$did" 325 70 click 1
+new_window() { comm -13 <(echo "$windows_before") <(xdotool search --onlyvisible --pid "$clock" | sort) | head -n1; }
+file_dialog_shown() { [ -n "$(new_window)" ]; }
+wait_for 10 file_dialog_shown
+sleep 1
+fid=$(new_window)
+xdotool mousemove 0 0
+sleep 0.3
+shoot docs/file-dialog.png "$fid"
 xdotool key Escape
-echo "saved docs/settings-1.png .. docs/settings-5.png"
+sleep 0.3
+xdotool key Escape
+echo "saved docs/settings-1.png .. docs/settings-5.png and docs/file-dialog.png"

@@ -1,5 +1,8 @@
 #include "mock_buses.h"
 
+#include <csignal>
+#include <sys/types.h>
+
 #include <QDBusArgument>
 #include <QDeadlineTimer>
 #include <QThread>
@@ -75,6 +78,12 @@ bool MockBuses::StartBus(TBus bus)
         return false;
     }
     return Control(bus).isConnected();
+}
+
+void MockBuses::PauseBus(TBus bus, bool paused)
+{
+    if (const std::unique_ptr<QProcess>& daemon = Daemons[bus])
+        ::kill(static_cast<pid_t>(daemon->processId()), paused ? SIGSTOP : SIGCONT);
 }
 
 void MockBuses::StopBus(TBus bus)

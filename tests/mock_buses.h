@@ -32,6 +32,8 @@ public:
     // Each is false, with Error() saying why, when the process did not come up in time.
     bool StartBus(TBus bus);
     void StopBus(TBus bus);
+    // A bus that hangs: its daemon stopped (SIGSTOP) until resumed.
+    void PauseBus(TBus bus, bool paused);
     bool StartLogind();
     void StopLogind();
     bool StartManager(TManager manager);

@@ -119,6 +119,7 @@ private slots:
         rig.Window->show();
         BoxAnswerer answerer(answer);
         rig.Window->findChild<QAction*>(item)->trigger();
+        power.WaitForRequests();
 
         QCOMPARE(answerer.Boxes, unasked ? 0 : 1);
         QVERIFY(rig.Messages.Errors.isEmpty());
@@ -242,6 +243,27 @@ private slots:
         QVERIFY(rig.Window->isVisible());
         rig.TickAt(At(8, 30, 15));
         QCOMPARE(rig.Child<QLabel>("Label2")->text(), QStringLiteral("8:30:15"));
+    }
+
+    // A bus that does not answer holds up neither the menu nor the seconds; the request goes
+    // out once the bus is back.
+    void hungBusHoldsNothingUp()
+    {
+        QVERIFY2(Buses.StartManager(MockBuses::TManager::Gnome), qPrintable(Buses.Error()));
+        TDBusPowerRequests power;
+        Rig rig(power);
+        rig.Stored({{"Option3", 1}});
+        rig.Window->show();
+        Buses.PauseBus(MockBuses::Session, true);
+        auto resume = qScopeGuard([this] { Buses.PauseBus(MockBuses::Session, false); });
+        rig.Window->findChild<QAction*>(QStringLiteral("logoff"))->trigger();
+        rig.TickAt(At(8, 30, 15));
+        QCOMPARE(rig.Child<QLabel>("Label2")->text(), QStringLiteral("8:30:15"));
+        QVERIFY(rig.Messages.Errors.isEmpty());
+        resume.dismiss();
+        Buses.PauseBus(MockBuses::Session, false);
+        power.WaitForRequests();
+        QCOMPARE(Buses.Calls(QStringLiteral("org.gnome.SessionManager")), QStringList{QStringLiteral("Logout(1u)")});
     }
 
 private:

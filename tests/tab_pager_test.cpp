@@ -52,10 +52,11 @@ public:
 
 class FakeHelp : public IHelpViewer {
 public:
-    bool Show(QWidget*, const QUrl& file) override
+    void Show(QWidget*, const QUrl& file, const std::function<void()>& failed) override
     {
         Shown << file;
-        return Opens;
+        if (!Opens)
+            failed();
     }
     QList<QUrl> Shown;
     bool Opens = true;
@@ -336,7 +337,9 @@ private slots:
         for (QAbstractButton* b : rig.Dialog->findChildren<QAbstractButton*>()) {
             if (qobject_cast<QToolButton*>(b))
                 continue;
-            QCOMPARE(QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name), b->text());
+            // The caption, without the gap that the hide field fills.
+            QCOMPARE(QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name),
+                     QString(b->text()).remove(QChar(0x3000)));
         }
         QAccessibleInterface* list = QAccessible::queryAccessibleInterface(rig.Child<QListWidget>("ListBox1"));
         QCOMPARE(list->childCount(), 8);
@@ -784,9 +787,8 @@ private slots:
         QTest::addColumn<bool>("initialName");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("new name in the start folder") << false << "new.wav" << "@/new.wav";
-        QTest::newRow("from the last name, in no folder") << true << "/no/such/folder/x.wav"
-                                                        << "/no/such/folder/x.wav";
+        QTest::newRow("name typed in the start folder") << false << "new.wav" << "@/new.wav";
+        QTest::newRow("from the last name, a full path typed") << true << "@/new.wav" << "@/new.wav";
         QTest::newRow("cancelled") << true << QString() << QString();
     }
 
@@ -799,7 +801,10 @@ private slots:
         const QString sounds = QString::fromStdString(folder.Path.string()) + QStringLiteral("/sounds");
         QVERIFY(QDir().mkpath(sounds));
         expected.replace(QLatin1Char('@'), sounds);
+        typed.replace(QLatin1Char('@'), sounds);
         const QString last = sounds + QStringLiteral("/chime.wav");
+        QFile existing(sounds + QStringLiteral("/new.wav"));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
 
         QString folderShown, nameShown;
         QStringList filters;
@@ -839,7 +844,8 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("found") << true << true << QString();
         QTest::newRow("missing") << false << true << QStringLiteral("ヘルプファイル Razeror.html が見つかりません。");
-        QTest::newRow("no viewer") << true << false << QStringLiteral("を開けませんでした");
+        QTest::newRow("no viewer") << true << false
+                                   << QStringLiteral("ヘルプを表示するプログラム（Web ブラウザー）が見つかりませんでした。");
     }
 
     void helpOpensTheManualBesideTheProgram()
@@ -867,6 +873,10 @@ private slots:
         else
             QVERIFY2(rig.Messages.Errors.size() == 1 && rig.Messages.Errors[0].contains(error),
                      qPrintable(rig.Messages.Errors.join('|')));
+        // Where the manual lies, so that the user can open it some other way.
+        if (present && !opens)
+            QVERIFY2(rig.Messages.Errors[0].endsWith(QStringLiteral("\n") + manual),
+                     qPrintable(rig.Messages.Errors[0]));
     }
 
     void SetteiClickShowsTheDialogModallyThenReloads_data()

@@ -4,6 +4,7 @@
 
 #include "command_line.h"
 #include "data_files.h"
+#include "dialog_captions.h"
 #include "dbus_power_requests.h"
 #include "display_check.h"
 #include "file_dialog.h"
@@ -11,8 +12,10 @@
 #include "lazy_sound_player.h"
 #include "make_tick_source.h"
 #include "message_box.h"
+#include "platform_notice.h"
 #include "program_icon.h"
 #include "qt_switches.h"
+#include "qt_translation.h"
 #include "reg_file_backend.h"
 #include "session_instance.h"
 #include "sound_backends.h"
@@ -28,15 +31,22 @@ int main(int argc, char* argv[])
 
     // Only X11 lets a program place its window and keep it on top; a Wayland desktop runs
     // the clock on XWayland unless the user chose otherwise.
+    std::string platform = TCommandLine::Parse(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc)).Platform;
+    if (platform.empty())
+        platform = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
     TQtSwitches switches;
+    TPlatformNotice notice(platform);
     QApplication app(argc, argv);
+    notice.Started();
     switches.Withdraw();
     QApplication::setApplicationName(QStringLiteral("MIRTEL"));
     QApplication::setApplicationVersion(QStringLiteral(MIRTEL_VERSION));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(TSessionInstance::ServiceName));
+    TQtTranslation qtTexts;
+    qtTexts.Install(app);
 
     TSessionInstance session;
     const TSessionInstance::TOutcome claimed = session.Claim();
@@ -57,6 +67,8 @@ int main(int argc, char* argv[])
     mirtel::TLazySoundPlayer sound(SoundBackendFiles());
     mirtel::TRegFileBackend registry(mirtel::TRegFileBackend::DefaultFile());
     TX11WindowHints hints;
+    TDialogCaptions dialogCaptions(hints);
+    app.installEventFilter(&dialogCaptions);
     TMessageBox messages;
     mirtel::TDBusPowerRequests power;
     const std::unique_ptr<mirtel::ITickSource> tick = MakeTickSource();

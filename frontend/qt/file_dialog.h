@@ -19,8 +19,8 @@ public:
     };
 
     virtual ~IFileDialog() = default;
-    // The full path confirmed by the user, who may type a name that does not exist; nothing
-    // when cancelled.
+    // The full path of an existing file confirmed by the user, chosen or typed; nothing when
+    // cancelled.
     virtual std::optional<QString> ChooseFile(QWidget* owner, const TRequest& request) = 0;
 };
 

@@ -2,17 +2,20 @@
 
 #include <QUrl>
 
+#include <functional>
+
 class QWidget;
 
 // Shows a help file with the desktop's viewer.
 class IHelpViewer {
 public:
     virtual ~IHelpViewer() = default;
-    // False when the desktop has nothing that could open it.
-    virtual bool Show(QWidget* owner, const QUrl& file) = 0;
+    // Calls failed when the desktop has nothing that could show it: at once, or once the
+    // desktop's opener has said so.
+    virtual void Show(QWidget* owner, const QUrl& file, const std::function<void()>& failed) = 0;
 };
 
 class TDesktopHelpViewer : public IHelpViewer {
 public:
-    bool Show(QWidget* owner, const QUrl& file) override;
+    void Show(QWidget* owner, const QUrl& file, const std::function<void()>& failed) override;
 };

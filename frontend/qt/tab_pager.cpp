@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
@@ -13,6 +15,7 @@
 
 #include "centre_on_screen.h"
 #include "faces.h"
+#include "enter_presses_button.h"
 #include "program_icon.h"
 #include "registry.h"
 #include "store_report.h"
@@ -25,6 +28,7 @@ namespace {
 
 using TModel = TSettingsDialogModel;
 constexpr int HideField = TModel::HideField;
+constexpr int ListRowHeight = 16;
 
 }  // namespace
 
@@ -68,6 +72,7 @@ TTabPager::TTabPager(const TServices& services, QWidget* parent)
     connect(ui.ListBox1, &QListWidget::itemDoubleClicked, this, &TTabPager::Button4Click);
     connect(ui.Button5, &QPushButton::clicked, this, &TTabPager::Button5Click);
     connect(ui.Button6, &QPushButton::clicked, this, &TTabPager::Button6Click);
+    TEnterPressesButton::Install(*this);
 
     FormCreate();
 }
@@ -94,15 +99,17 @@ void TTabPager::SetFonts()
                          ui.Label9, ui.Label11, ui.Label12, ui.Label14, ui.Label15, ui.Label17, ui.Label18})
         unit->setFont(TFaces::Mincho(19));
 
-    // All five tab captions side by side, without scroll arrows: the largest face that fits.
+    // All five tab captions side by side, without scroll arrows, in the controls' Mincho face:
+    // the largest size that fits.
     QTabBar* tabs = ui.Settei_Tab->tabBar();
-    QFont tabFont = dialogFont;
-    for (int pixels = 12; pixels >= 8; --pixels) {
-        tabFont.setPixelSize(pixels);
-        tabs->setFont(tabFont);
+    for (int pixels = 12; pixels >= 9; --pixels) {
+        tabs->setFont(TFaces::Mincho(pixels));
         if (tabs->sizeHint().width() <= ui.Settei_Tab->width())
             break;
     }
+
+    for (int row = 0; row < ui.ListBox1->count(); ++row)
+        ui.ListBox1->item(row)->setSizeHint(QSize(0, ListRowHeight));
 }
 
 void TTabPager::PlaceHideField()
@@ -214,8 +221,15 @@ void TTabPager::Button3Click()
         Services.Messages.ShowError(this, QStringLiteral("ヘルプファイル %1 が見つかりません。").arg(manual));
         return;
     }
-    if (!Services.Help.Show(parentWidget() ? parentWidget() : this, QUrl::fromLocalFile(path)))
-        Services.Messages.ShowError(this, QStringLiteral("ヘルプファイル %1 を開けませんでした。").arg(path));
+    const QPointer<TTabPager> self(this);
+    const QString where = QDir::toNativeSeparators(path);
+    Services.Help.Show(parentWidget() ? parentWidget() : this, QUrl::fromLocalFile(path), [self, where] {
+        if (self)
+            self->Services.Messages.ShowError(
+                self, QStringLiteral("ヘルプを表示するプログラム（Web ブラウザー）が見つかりませんでした。\n"
+                                     "ヘルプファイルは次の場所にあります。ブラウザーで開いてください。\n%1")
+                          .arg(where));
+    });
 }
 
 int TTabPager::SelectedRow() const

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -353,6 +354,20 @@ void TTimerProject::mouseReleaseEvent(QMouseEvent* event)
         PopupMenu1.exec(event->globalPosition().toPoint());
 }
 
+void TTimerProject::keyPressEvent(QKeyEvent* event)
+{
+    // The keyboard's ways to the menu, as for any window of the desktop: it opens at the
+    // window, under the buttons.
+    const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (!menuKey && !shiftF10) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    PopupMenu1.exec(mapToGlobal(QPoint(0, ui->SpeedButton1->geometry().bottom() + 1)));
+}
+
 bool TTimerProject::eventFilter(QObject* watched, QEvent* event)
 {
     // A press on a panel, the second of a double click included, is no click on the window.
@@ -366,6 +381,9 @@ void TTimerProject::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     Guard.Shown();
+    // A caption bar without buttons, said before the window is mapped.
+    if (!(windowFlags() & Qt::FramelessWindowHint))
+        Services.Hints.SetCaptionButtons(*this, IWindowHints::TCaptionButtons::None);
     // The native window may be new, and some window managers drop the state on unmap.
     QTimer::singleShot(0, this, &TTimerProject::SayWindowHints);
 }
@@ -375,6 +393,8 @@ void TTimerProject::SayWindowHints()
     Services.Hints.SkipTaskbar(*this);
     if (windowFlags() & Qt::FramelessWindowHint)
         Services.Hints.ForbidMove(*this);
+    // Back from click-to-hide without taking the focus, the clock asks for nothing.
+    Services.Hints.WithdrawAttention(*this);
 }
 
 void TTimerProject::syuryouClick() { ExitWindows(TMenuCommand::PowerOff); }

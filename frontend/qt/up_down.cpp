@@ -26,7 +26,8 @@ private:
 
 TUpDown::TUpDown(QWidget* parent) : QWidget(parent), Up(new QToolButton(this)), Down(new QToolButton(this))
 {
-    setFocusPolicy(Qt::TabFocus);
+    // The keys belong to the edit field: the arrows are no Tab stop of their own.
+    setFocusPolicy(Qt::NoFocus);
     for (QToolButton* b : {Up, Down}) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoRepeat(true);

@@ -80,25 +80,24 @@ void SendAndForget(const QDBusConnection& bus, QDBusMessage message)
     SendThenPing(bus, message, TDBusPowerRequests::BusTimeoutMs);
 }
 
-void SendToLogin1(const QString& method, const QVariantList& arguments)
+// Requests on their way at the same time each have connections of their own.
+void SendToLogin1(const QString& method, const QVariantList& arguments, unsigned number)
 {
-    const TOwnConnection system(QDBusConnection::SystemBus, QStringLiteral("mirtel-power-system"));
+    const TOwnConnection system(QDBusConnection::SystemBus, QStringLiteral("mirtel-power-system-%1").arg(number));
     SendAndForget(system.Bus, Login1(method, arguments));
 }
 
-}  // namespace
-
-void TDBusPowerRequests::Request(TExitRequest request)
+void Send(TExitRequest request, unsigned number)
 {
     switch (request) {
     case TExitRequest::PowerOff:
-        SendToLogin1(QStringLiteral("PowerOff"), {true});
+        SendToLogin1(QStringLiteral("PowerOff"), {true}, number);
         return;
     case TExitRequest::Reboot:
-        SendToLogin1(QStringLiteral("Reboot"), {true});
+        SendToLogin1(QStringLiteral("Reboot"), {true}, number);
         return;
     case TExitRequest::LogOff: {
-        const TOwnConnection session(QDBusConnection::SessionBus, QStringLiteral("mirtel-power-session"));
+        const TOwnConnection session(QDBusConnection::SessionBus, QStringLiteral("mirtel-power-session-%1").arg(number));
         if (session.Bus.isConnected()) {
             if (const std::optional<QDBusMessage> logout = SessionManagerLogout(session.Bus)) {
                 SendAndForget(session.Bus, *logout);
@@ -106,10 +105,32 @@ void TDBusPowerRequests::Request(TExitRequest request)
             }
         }
         // Ends the user's session without asking its programs.
-        SendToLogin1(QStringLiteral("TerminateSession"), {QStringLiteral("auto")});
+        SendToLogin1(QStringLiteral("TerminateSession"), {QStringLiteral("auto")}, number);
         return;
     }
     }
+}
+
+}  // namespace
+
+TDBusPowerRequests::~TDBusPowerRequests() { WaitForRequests(); }
+
+void TDBusPowerRequests::Request(TExitRequest request)
+{
+    const unsigned number = Made++;
+    const std::lock_guard<std::mutex> guard(Lock);
+    Senders.emplace_back([request, number] { Send(request, number); });
+}
+
+void TDBusPowerRequests::WaitForRequests()
+{
+    std::vector<std::thread> senders;
+    {
+        const std::lock_guard<std::mutex> guard(Lock);
+        senders.swap(Senders);
+    }
+    for (std::thread& sender : senders)
+        sender.join();
 }
 
 }  // namespace mirtel

@@ -7,4 +7,6 @@ class TX11WindowHints : public IWindowHints {
 public:
     void SkipTaskbar(QWidget& window) override;
     void ForbidMove(QWidget& window) override;
+    void SetCaptionButtons(QWidget& window, TCaptionButtons buttons) override;
+    void WithdrawAttention(QWidget& window) override;
 };

@@ -22,6 +22,8 @@ cases=(
   "refusing display|DISPLAY=:271|-|1||^mirtel: cannot open the X display \":271\"; the clock needs an X11 desktop session"
   "refusing -display|-u DISPLAY|-display :272|1||^mirtel: cannot open the X display \":272\"; "
   "refusing display, xcb asked for|DISPLAY=:273 QT_QPA_PLATFORM=xcb|-|1||^mirtel: cannot open the X display \":273\"; "
+  "platform that cannot be loaded|QT_QPA_PLATFORM=nosuch|-|1||^mirtel: Qt platform \"nosuch\": there the clock cannot place its window, stay on top or keep off the taskbar; "
+  "-platform that cannot be loaded|-|-platform nosuch:opt|1||^mirtel: Qt platform \"nosuch\": there the clock cannot "
 )
 
 for c in "${cases[@]}"; do

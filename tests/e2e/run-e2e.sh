@@ -88,6 +88,31 @@ panel_shows() { # x width
 
 active_window() { xdotool getactivewindow 2>/dev/null; }
 
+# What a window told the window manager (flags, functions, decorations) and what the window
+# manager then offers.
+motif_hints() { xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.*= //p'; }
+allowed_actions() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS; }
+offers_none_of() { # window, then action names
+  local w=$1; shift
+  local actions
+  actions=$(allowed_actions "$w")
+  for a in "$@"; do ! grep -q "_NET_WM_ACTION_$a\b" <<<"$actions" || return 1; done
+}
+offers() { allowed_actions "$1" | grep -q "_NET_WM_ACTION_$2\b"; }
+
+# The windows of the clock's process that are on the screen now, the clock itself included.
+visible_windows() { xdotool search --onlyvisible --pid "$CLOCK" 2>/dev/null | sort -u | wc -l; }
+window_named() { xdotool search --all --onlyvisible --pid "$CLOCK" --name "^$1\$" 2>/dev/null | head -n1; }
+# What a window manager offers whatever the hints say: openbox keeps close and minimise on
+# every decorated window, KWin minimise on every window that takes input (the clock comes back
+# by itself when minimised).
+case "$MIRTEL_WM" in
+  openbox) kept_anyway="CLOSE MINIMIZE" ;;
+  kwin) kept_anyway="MINIMIZE" ;;
+  *) kept_anyway="" ;;
+esac
+not_kept() { for a in "$@"; do [[ " $kept_anyway " == *" $a "* ]] || echo "$a"; done; }
+
 # Left, right, top and bottom; a frameless window may have none set (KWin, mutter).
 frame_extents() {
   local e
@@ -136,6 +161,12 @@ check "client 153 x 32 (KWin: 153 wide, as tall as its caption)" collapsed_ok
 check "nothing of the panel row below the buttons" nothing_below_buttons
 check "title 時計" sh -c "xprop -id $WID _NET_WM_NAME | grep -q '\"時計\"'"
 check "no taskbar button" sh -c "xprop -id $WID _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
+check "caption bar: move only, border and title (no buttons)" test "$(motif_hints "$WID")" = "0x3, 0x4, 0xa, 0x0, 0x0"
+check "no close, minimise or maximise offered (beyond what the window manager keeps anyway)" \
+  offers_none_of "$WID" $(not_kept CLOSE MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT)
+if [ "$MIRTEL_WM" = kwin ]; then
+  check "KWin: not in the Alt+Tab switcher" sh -c "xprop -id $WID _NET_WM_STATE | grep -q _KDE_NET_WM_STATE_SKIP_SWITCHER"
+fi
 reg="$work/first/mirtel/registry.reg"
 check "27 values stored" test "$(grep -c '=' "$reg")" = 27
 check "Top 481 and Left 243 stored" sh -c "grep -q '\"Top\"=dword:000001e1' $reg && grep -q '\"Left\"=dword:000000f3' $reg"
@@ -216,6 +247,53 @@ check "another window has the focus" test "$(active_window)" = "$other"
 check "the clock comes back" wait_for 5 sh -c "test \"\$(xwininfo -id $WID | awk '/Map State:/{print \$3}')\" = IsViewable"
 sleep 0.5
 check "the other window keeps the focus" test "$(active_window)" = "$other"
+check "back without asking for attention" sh -c "! xprop -id $WID _NET_WM_STATE | grep -q _NET_WM_STATE_DEMANDS_ATTENTION"
+quit_clock
+fi
+
+echo "--- the menu from the keyboard, the dialogs' caption bars"
+write_settings dialogs
+# No bus to reach: an exit command answered wrongly would go nowhere.
+if start_clock dialogs env DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/no-bus" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"; then
+xdotool mousemove 900 900
+xdotool windowactivate --sync "$WID" 2>/dev/null || xdotool windowfocus --sync "$WID"
+xdotool key --window "$WID" Menu
+check "Menu opens the menu" wait_for 3 sh -c "test \$(xdotool search --onlyvisible --pid $CLOCK | sort -u | wc -l) -ge 2"
+xdotool key Escape
+check "Escape closes it" wait_for 3 sh -c "test \$(xdotool search --onlyvisible --pid $CLOCK | sort -u | wc -l) -eq 1"
+xdotool windowactivate --sync "$WID" 2>/dev/null || xdotool windowfocus --sync "$WID"
+xdotool key --window "$WID" shift+F10
+check "Shift+F10 opens the menu" wait_for 3 sh -c "test \$(xdotool search --onlyvisible --pid $CLOCK | sort -u | wc -l) -ge 2"
+# The first item, 設定.
+xdotool key Down Return
+dialog=""
+wait_for 5 sh -c "xdotool search --all --onlyvisible --pid $CLOCK --name '^設定\$' >/dev/null" && dialog=$(window_named 設定)
+check "the settings dialog opens from the keyboard" test -n "$dialog"
+if [ -n "$dialog" ]; then
+  sleep 0.3
+  check "settings dialog: move and close, border and title" test "$(motif_hints "$dialog")" = "0x3, 0x24, 0xa, 0x0, 0x0"
+  check "settings dialog: close offered" offers "$dialog" CLOSE
+  check "settings dialog: no minimise or maximise offered (beyond what the window manager keeps anyway)" \
+    offers_none_of "$dialog" $(not_kept MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT)
+  xdotool key --window "$dialog" Escape 2>/dev/null
+  wait_for 3 sh -c "! xdotool search --all --onlyvisible --pid $CLOCK --name '^設定\$' >/dev/null"
+fi
+# Windows, then its first item: the confirmation box of the shut-down.
+xdotool mousemove --window "$WID" 100 8 click 3
+sleep 0.3
+xdotool key Down Down Right Return
+box=""
+wait_for 5 sh -c "xdotool search --all --onlyvisible --pid $CLOCK --name '^確認\$' >/dev/null" && box=$(window_named 確認)
+check "the confirmation box opens" test -n "$box"
+if [ -n "$box" ]; then
+  sleep 0.3
+  check "confirmation box: move and close, border and title" test "$(motif_hints "$box")" = "0x3, 0x24, 0xa, 0x0, 0x0"
+  check "confirmation box: close offered" offers "$box" CLOSE
+  check "confirmation box: no minimise or maximise offered (beyond what the window manager keeps anyway)" \
+    offers_none_of "$box" $(not_kept MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT)
+  xdotool key --window "$box" Escape 2>/dev/null
+  wait_for 3 sh -c "! xdotool search --all --onlyvisible --pid $CLOCK --name '^確認\$' >/dev/null"
+fi
 quit_clock
 fi
 

@@ -1,0 +1,11 @@
+#include "qt_translation.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+
+bool TQtTranslation::Install(QCoreApplication& app)
+{
+    if (!Translator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return app.installTranslator(&Translator);
+}
