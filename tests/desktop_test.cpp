@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "confirmation_box.h"
+#include "data_files.h"
 #include "dialog_captions.h"
 #include "help_viewer.h"
 #include "reg_file_backend.h"
@@ -55,8 +56,9 @@ struct DialogOnDisk {
         manual.open(QIODevice::WriteOnly);
         TClockSettings live;
         TSettingsStore(Registry).LoadAtStartup(live, *Clock.Window);
+        DataFiles = std::make_unique<TDataFiles>(QStringList{data});
         Dialog = std::make_unique<TTabPager>(
-            TTabPager::TServices{Registry, Sound, Messages, *Clock.Window, Files, Help, TDataFiles({data})},
+            TTabPager::TServices{Registry, Sound, Messages, *Clock.Window, Files, Help, *DataFiles},
             Clock.Window.get());
     }
 
@@ -68,6 +70,7 @@ struct DialogOnDisk {
     FakeMessages Messages;
     CountingFiles Files;
     CountingHelp Help;
+    std::unique_ptr<TDataFiles> DataFiles;
     std::unique_ptr<TTabPager> Dialog;
 };
 

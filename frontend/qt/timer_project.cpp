@@ -365,7 +365,7 @@ void TTimerProject::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
-    PopupMenu1.exec(mapToGlobal(QPoint(0, ui->SpeedButton1->geometry().bottom() + 1)));
+    PopupMenu1.exec(mapToGlobal(QPoint(0, ui.SpeedButton1->geometry().bottom() + 1)));
 }
 
 bool TTimerProject::eventFilter(QObject* watched, QEvent* event)

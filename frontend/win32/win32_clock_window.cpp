@@ -160,14 +160,18 @@ void TWin32ClockWindow::FormCreate()
     if (RunStore([this] { Store.LoadAtStartup(Settings_, *this); }))
         ApplyWindowOptions();
 
-    // A window that no screen shows (a monitor unplugged) comes back onto the primary one.
+    // A window whose title bar (frameless: all of it) the screens do not show whole, after a
+    // monitor was unplugged or the screen shrank, comes back onto the nearest screen.
     std::vector<TRect> screens;
     EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&screens));
     RECT outer;
     GetWindowRect(Window, &outer);
     const TRect window{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
     const TRect primary{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    const TRect placed = TWindowMetrics::PlaceOnScreen(window, screens, primary);
+    POINT client{0, 0};
+    ClientToScreen(Window, &client);
+    const int mustShow = Settings_.FixedPosition ? window.Height : client.y - outer.top;
+    const TRect placed = TWindowMetrics::PlaceOnScreen(window, mustShow, screens, primary);
     if (!(placed == window))
         SetWindowPos(Window, nullptr, placed.X, placed.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
