@@ -92,4 +92,10 @@ const std::string& TSettingsDialogModel::Test(int row)
     return LastTested;
 }
 
+void TSettingsDialogModel::LeaveFields()
+{
+    for (TUpDownModel& field : UpDowns)
+        field.Left();
+}
+
 }  // namespace mirtel

@@ -46,6 +46,8 @@ public:
     bool Checked(int checkBox) const override { return Checks.at(checkBox - 1); }
 
     TUpDownModel& UpDown(int upDown) { return UpDowns.at(upDown - 1); }
+    // Before saving: every field shows the value that will be saved, as if the user had left it.
+    void LeaveFields();
     const TUpDownModel& UpDown(int upDown) const { return UpDowns.at(upDown - 1); }
 
     // The check boxes that enable fields: the three alarms, each its hour, minute and second,

@@ -16,6 +16,22 @@ int Characters(const std::string& text)
                                           [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
+// The digit at i, ASCII or full-width (U+FF10..U+FF19, three bytes in UTF-8); advances i past it.
+bool Digit(const std::string& text, std::size_t& i, int& digit)
+{
+    const auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    if (byte(i) >= '0' && byte(i) <= '9') {
+        digit = byte(i++) - '0';
+        return true;
+    }
+    if (i + 2 < text.size() && byte(i) == 0xEF && byte(i + 1) == 0xBC && byte(i + 2) >= 0x90 && byte(i + 2) <= 0x99) {
+        digit = byte(i + 2) - 0x90;
+        i += 3;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void TUpDownModel::SetRange(std::int16_t min, std::int16_t max)
@@ -42,10 +58,11 @@ bool TUpDownModel::WholeNumber(const std::string& text, int& value)
     if (begin == end)
         return false;
     long long magnitude = 0;
-    for (std::size_t i = begin; i < end; ++i) {
-        if (text[i] < '0' || text[i] > '9')
+    for (std::size_t i = begin; i < end;) {
+        int digit = 0;
+        if (!Digit(text, i, digit) || i > end)
             return false;
-        magnitude = magnitude * 10 + (text[i] - '0');
+        magnitude = magnitude * 10 + digit;
         if (magnitude > static_cast<long long>(INT_MAX) + 1)
             return false;
     }
@@ -63,6 +80,8 @@ std::int16_t TUpDownModel::Position() const
         return static_cast<std::int16_t>(typed);
     return Last;
 }
+
+void TUpDownModel::Left() { SetPosition(Position()); }
 
 void TUpDownModel::SetPosition(std::int16_t position)
 {

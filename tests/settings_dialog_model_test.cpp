@@ -68,6 +68,26 @@ TEST(SettingsDialogModel, OtherBoxesGovernNothing)
         EXPECT_TRUE(TModel::GovernedFields(box).empty()) << box;
 }
 
+// Before a save every field shows what is saved: text that does not count gives way to the
+// position, and a whole number in range stays what it stood for.
+TEST(SettingsDialogModel, LeavingFieldsShowsWhatIsSaved)
+{
+    TModel m;
+    m.SetPosition(2, 34);
+    m.UpDown(2).Typed("99");
+    m.SetPosition(10, 3);
+    m.UpDown(10).Typed("７");
+    m.SetPosition(16, 5);
+    m.UpDown(16).Typed("abc");
+    m.LeaveFields();
+    EXPECT_EQ(m.UpDown(2).Text(), "34");
+    EXPECT_EQ(m.Position(2), 34);
+    EXPECT_EQ(m.UpDown(10).Text(), "7");
+    EXPECT_EQ(m.Position(10), 7);
+    EXPECT_EQ(m.UpDown(16).Text(), "5");
+    EXPECT_EQ(m.Position(16), 5);
+}
+
 struct TRowCase {
     int Row;
     int Slot;

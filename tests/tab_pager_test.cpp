@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -189,6 +190,33 @@ struct DialogRig {
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, text);
+    }
+    // Brings the field's page to the front, gives it the focus, types as a user would (text
+    // beyond ASCII as the input method commits it) and leaves the field with Tab.
+    void TypeAndLeave(int field, const QString& text)
+    {
+        QLineEdit* edit = Dialog->Edit(field);
+        auto* pages = Child<QTabWidget>("Settei_Tab");
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->widget(i)->isAncestorOf(edit))
+                pages->setCurrentIndex(i);
+        Dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Dialog.get()));
+        edit->setFocus(Qt::TabFocusReason);
+        QVERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(edit, c.toLatin1());
+                continue;
+            }
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(edit, &commit);
+        }
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(!edit->hasFocus());
     }
 
     TempFolder Folder;
@@ -508,6 +536,46 @@ private slots:
         rig.Open();
         for (const QString& text : typings)
             rig.Type(field, text);
+        QCOMPARE(rig.Dialog->Edit(field)->text(), shown);
+        rig.Click("Button1");
+        QCOMPARE(rig.Int(UpDownValues[field - 1]), saved);
+        QCOMPARE(rig.Dialog->Edit(field)->text(), QString::number(saved));
+    }
+
+    void leftFieldShowsWhatIsSaved_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("saved");
+        // Before the typing the hour held 12, the minute 34 and the hide field 5.
+        QTest::newRow("99 in a minute field") << 2 << "99" << "34" << 34;
+        QTest::newRow("abc") << 2 << "abc" << "34" << 34;
+        QTest::newRow("1.5") << 2 << "1.5" << "34" << 34;
+        QTest::newRow("-5") << 2 << "-5" << "34" << 34;
+        QTest::newRow("full-width 7") << 2 << QStringLiteral("７") << "7" << 7;
+        QTest::newRow("full-width 59") << 2 << QStringLiteral("５９") << "59" << 59;
+        QTest::newRow("leading zero") << 2 << "07" << "7" << 7;
+        QTest::newRow("emptied") << 2 << "" << "34" << 34;
+        QTest::newRow("hour 24") << 1 << "24" << "12" << 12;
+        QTest::newRow("hide abc") << 16 << "abc" << "5" << 5;
+        QTest::newRow("hide full-width 10") << 16 << QStringLiteral("１０") << "10" << 10;
+    }
+
+    void leftFieldShowsWhatIsSaved()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(int, saved);
+        DialogRig rig;
+        rig.Store("Timer1", 1);
+        rig.Store("Option4", 1);
+        rig.Store("H1", 12);
+        rig.Store("M1", 34);
+        rig.Build();
+        rig.Open();
+        rig.TypeAndLeave(field, typed);
         QCOMPARE(rig.Dialog->Edit(field)->text(), shown);
         rig.Click("Button1");
         QCOMPARE(rig.Int(UpDownValues[field - 1]), saved);

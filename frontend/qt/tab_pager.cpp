@@ -208,6 +208,10 @@ void TTabPager::ApplyEnablingRule(int checkBox)
 
 void TTabPager::Button1Click()
 {
+    // A save reached without leaving the field (a shortcut, a failed save) still shows what it saves.
+    Model.LeaveFields();
+    for (int n = 1; n <= UpDownCount; ++n)
+        UpDown(n)->Mirror();
     if (RunStore([this] { Store.SaveDialogValues(Model, Services.MainWindow); }))
         accept();
 }

@@ -1,5 +1,6 @@
 #include "up_down.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QLineEdit>
@@ -80,6 +81,12 @@ void TUpDown::SetPosition(std::int16_t position)
     Mirror();
 }
 
+void TUpDown::Left()
+{
+    Model->Left();
+    Mirror();
+}
+
 void TUpDown::Step(int delta)
 {
     Model->Step(delta);
@@ -99,6 +106,10 @@ bool TUpDown::StepByKey(int key)
 
 bool TUpDown::eventFilter(QObject* watched, QEvent* event)
 {
+    // The field's own context menu takes the focus without the user leaving the field.
+    if (watched == Edit && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        Left();
     if (watched == Edit && ArrowKeys && isEnabled() && event->type() == QEvent::KeyPress &&
         StepByKey(static_cast<QKeyEvent*>(event)->key()))
         return true;

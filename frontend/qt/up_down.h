@@ -37,6 +37,8 @@ public:
     std::int16_t Position() const;
     void SetPosition(std::int16_t position);
     void Step(int delta);
+    // The user has left the field: it shows the value that will be saved.
+    void Left();
 
     std::int16_t Min() const { return Model->Min(); }
     std::int16_t Max() const { return Model->Max(); }
