@@ -1,18 +1,23 @@
 #include "win32_clock_window.h"
 
 #include <windows.h>
+// The system's macro of that name would take the menu commands' method for a call of its own.
+#undef ExitWindows
 
 #include <vector>
 
 #include "registry.h"
 #include "wide_text.h"
+#include "win32_confirmation_box.h"
+#include "win32_store_report.h"
 #include "window_metrics.h"
 
 namespace mirtel {
 
 namespace {
 
-enum TMenuCommand : UINT { CmdSettei = 101, CmdSyuryou, CmdReset, CmdLogoff, CmdOwari };
+// The popup menu's items are numbered from here in the order the menu commands list them.
+constexpr UINT MenuIdBase = 101;
 
 constexpr UINT_PTR Timer1Id = 1;
 constexpr int ButtonIdBase = 1;
@@ -52,8 +57,9 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM screens)
 
 }  // namespace
 
-TWin32ClockWindow::TWin32ClockWindow(const IClock& clock, ISoundPlayer& sound, TSettingsStore& store)
-    : Clock(clock), Store(store), Core_(clock, sound, *this, Settings_)
+TWin32ClockWindow::TWin32ClockWindow(const IClock& clock, ISoundPlayer& sound, TSettingsStore& store,
+                                     IPowerRequests& power, const IDataFiles& dataFiles)
+    : Clock(clock), Sound(sound), Store(store), Power(power), DataFiles(dataFiles), Core_(clock, sound, *this, Settings_)
 {
 }
 
@@ -110,14 +116,22 @@ bool TWin32ClockWindow::Create()
 
     PopupMenu1 = CreatePopupMenu();
     const HMENU windows = CreatePopupMenu();
-    // The settings dialog and the exit commands' confirmation come with the core's models of
-    // the dialog and the menu; until then these items are shown disabled.
-    AppendMenuW(PopupMenu1, MF_STRING | MF_GRAYED, CmdSettei, L"\u8a2d\u5b9a");  // 設定
-    AppendMenuW(windows, MF_STRING, CmdSyuryou, L"\u7d42\u4e86");                // 終了
-    AppendMenuW(windows, MF_STRING, CmdReset, L"\u518d\u8d77\u52d5");             // 再起動
-    AppendMenuW(windows, MF_STRING, CmdLogoff, L"\u30ed\u30b0\u30aa\u30d5");       // ログオフ
-    AppendMenuW(PopupMenu1, MF_POPUP | MF_GRAYED, reinterpret_cast<UINT_PTR>(windows), L"Windows");
-    AppendMenuW(PopupMenu1, MF_STRING, CmdOwari, L"\u7d42\u4e86");              // 終了
+    const auto& items = TMenuCommands::Items();
+    bool windowsAdded = false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const UINT id = MenuIdBase + static_cast<UINT>(i);
+        if (items[i].InWindowsMenu) {
+            AppendMenuW(windows, MF_STRING, id, Wide(items[i].Caption).c_str());
+            if (!windowsAdded)
+                AppendMenuW(PopupMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(windows),
+                            Wide(TMenuCommands::WindowsMenuCaption).c_str());
+            windowsAdded = true;
+        } else {
+            AppendMenuW(PopupMenu1, MF_STRING, id, Wide(items[i].Caption).c_str());
+        }
+    }
+    if (!windowsAdded)
+        DestroyMenu(windows);
 
     // The tick runs before the load, whose message box must not hold up the chimes.
     SetTimer(Window, Timer1Id, 200, nullptr);
@@ -199,18 +213,7 @@ void TWin32ClockWindow::SetClientHeight(int height)
 
 bool TWin32ClockWindow::RunStore(const std::function<void()>& operation)
 {
-    std::wstring error;
-    try {
-        operation();
-    } catch (const TStoreError& e) {
-        error = Wide(e.what());
-    }
-    for (const std::string& notice : Store.TakeNotices())
-        MessageBoxW(Window, Wide(notice).c_str(), L"MIRTEL", MB_OK | MB_ICONWARNING);
-    if (error.empty())
-        return true;
-    MessageBoxW(Window, error.c_str(), L"MIRTEL", MB_OK | MB_ICONERROR);
-    return false;
+    return TWin32StoreReport::Run(Window, Store, operation);
 }
 
 void TWin32ClockWindow::MirrorButtons()
@@ -355,8 +358,35 @@ void TWin32ClockWindow::OpenMenu()
     const UINT command =
         TrackPopupMenu(PopupMenu1, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, Window, nullptr);
     PostMessageW(Window, WM_NULL, 0, 0);
-    if (command == CmdOwari)
-        PostMessageW(Window, WM_CLOSE, 0, 0);
+    const auto& items = TMenuCommands::Items();
+    if (command < MenuIdBase || command >= MenuIdBase + items.size())
+        return;
+    switch (const TMenuCommand chosen = items[command - MenuIdBase].Command) {
+    case TMenuCommand::Settings: SetteiClick(); return;
+    case TMenuCommand::PowerOff:
+    case TMenuCommand::Reboot:
+    case TMenuCommand::LogOff: RequestExit(chosen); return;
+    case TMenuCommand::Quit: PostMessageW(Window, WM_CLOSE, 0, 0); return;
+    }
+}
+
+void TWin32ClockWindow::SetteiClick()
+{
+    if (!TabPager)
+        TabPager = std::make_unique<TWin32SettingsDialog>(TWin32SettingsDialog::TServices{Store, Sound, *this, DataFiles});
+    // Modal: this window takes no input meanwhile, and its timer goes on in the dialog's loop.
+    TabPager->Run(Window);
+    if (RunStore([this] { Store.ReloadSettings(Settings_); }))
+        ApplyWindowOptions();
+    // The settings may change what the next run shows.
+    Core_.RunSoon();
+}
+
+void TWin32ClockWindow::RequestExit(TMenuCommand command)
+{
+    // Nothing is saved: the position stays as the last quit or "保存終了" left it.
+    TWin32ConfirmationBox confirmation(Window);
+    TMenuCommands(confirmation, Power).ExitWindows(command, Settings_);
 }
 
 LRESULT CALLBACK TWin32ClockWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
