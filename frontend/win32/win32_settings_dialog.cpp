@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>
+#include <uxtheme.h>
 
 #include <algorithm>
 #include <array>
@@ -242,6 +243,7 @@ void TWin32SettingsDialog::LayOut()
     RECT pageArea = tabArea;
     MapWindowPoints(tabs, Dialog, reinterpret_cast<POINT*>(&pageArea), 2);
     SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&pageArea));
+    PageArea = {pageArea.left, pageArea.top, pageArea.right, pageArea.bottom};
 
     for (const TDesigned& d : Designed) {
         if (d.Id == IDC_SETTEI_TAB)
@@ -460,6 +462,32 @@ INT_PTR TWin32SettingsDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lPar
     case WM_INITDIALOG:
         InitDialog();
         return TRUE;
+    case WM_ERASEBKGND: {
+        // Under visual styles the pages are the window colour, also where a group box leaves
+        // the tab control clipped.
+        const auto dc = reinterpret_cast<HDC>(wParam);
+        RECT client;
+        GetClientRect(Dialog, &client);
+        FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+        if (IsAppThemed())
+        {
+            const RECT pages{PageArea[0], PageArea[1], PageArea[2], PageArea[3]};
+            FillRect(dc, &pages, GetSysColorBrush(COLOR_WINDOW));
+        }
+        SetWindowLongPtrW(Dialog, DWLP_MSGRESULT, TRUE);
+        return TRUE;
+    }
+    case WM_CTLCOLORSTATIC: {
+        // The captions on a page stand on the page's colour, which under visual styles is the
+        // window colour, not the dialog's.
+        const auto control = reinterpret_cast<HWND>(lParam);
+        wchar_t kind[16] = {};
+        GetClassNameW(control, kind, 16);
+        if (PageOf(GetDlgCtrlID(control)) < 0 || _wcsicmp(kind, L"Edit") == 0 || !IsAppThemed())
+            return FALSE;
+        SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
+        return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_WINDOW));
+    }
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->idFrom == IDC_SETTEI_TAB && header->code == TCN_SELCHANGE) {

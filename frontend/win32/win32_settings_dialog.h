@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,9 @@ private:
     TSettingsDialogModel Model;
     HWND__* Dialog = nullptr;
     int Dpi = 96;
+    // Where the pages' controls stand, in the dialog's client coordinates.
+    // Left, top, right, bottom.
+    std::array<long, 4> PageArea{};
     // The controls as the template places them.
     std::vector<TDesigned> Designed;
     std::vector<std::pair<int, HFONT__*>> Fonts;
