@@ -4,9 +4,11 @@
 // The system's macro of that name would take the menu commands' method for a call of its own.
 #undef ExitWindows
 
+#include <algorithm>
 #include <vector>
 
 #include "registry.h"
+#include "tick_aim.h"
 #include "wide_text.h"
 #include "win32_confirmation_box.h"
 #include "win32_store_report.h"
@@ -134,7 +136,7 @@ bool TWin32ClockWindow::Create()
         DestroyMenu(windows);
 
     // The tick runs before the load, whose message box must not hold up the chimes.
-    SetTimer(Window, Timer1Id, 200, nullptr);
+    ScheduleTimer1();
     FormCreate();
     return true;
 }
@@ -188,6 +190,15 @@ void TWin32ClockWindow::FormCreate()
     const TRect placed = TWindowMetrics::PlaceOnScreen(window, mustShow, screens, primary);
     if (!(placed == window))
         SetWindowPos(Window, nullptr, placed.X, placed.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWin32ClockWindow::ScheduleTimer1()
+{
+    // The tick comes only when the core says that something can change; SetTimer counts from
+    // now and, for the one timer of that id, forgets any earlier aim.
+    const std::int64_t now = Clock.NowMs();
+    const int delay = TTickAim::DelayMs(Core_.NextRunMs().value_or(now), now);
+    SetTimer(Window, Timer1Id, static_cast<UINT>(std::max(delay, static_cast<int>(USER_TIMER_MINIMUM))), nullptr);
 }
 
 void TWin32ClockWindow::Show() { ShowWindow(Window, SW_SHOWNOACTIVATE); }
@@ -292,6 +303,8 @@ void TWin32ClockWindow::Present()
 {
     if (!IsWindowVisible(Window))
         Reappear();
+    Core_.RunSoon();
+    ScheduleTimer1();
     SetForegroundWindow(Window);
 }
 
@@ -380,6 +393,7 @@ void TWin32ClockWindow::SetteiClick()
         ApplyWindowOptions();
     // The settings may change what the next run shows.
     Core_.RunSoon();
+    ScheduleTimer1();
 }
 
 void TWin32ClockWindow::RequestExit(TMenuCommand command)
@@ -410,26 +424,36 @@ LRESULT TWin32ClockWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     switch (message) {
     case WM_TIMER:
-        if (wParam == Timer1Id)
+        if (wParam == Timer1Id) {
             Core_.Timer1Timer();
+            ScheduleTimer1();
+        }
+        return 0;
+    case WM_TIMECHANGE:
+        // The wall clock was set: the aim is taken again from the new reading.
+        ScheduleTimer1();
         return 0;
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) >= ButtonIdBase &&
             LOWORD(wParam) < ButtonIdBase + ButtonCount) {
             Core_.Click(static_cast<TButtonId>(LOWORD(wParam) - ButtonIdBase));
             MirrorButtons();
+            ScheduleTimer1();
         }
         return 0;
     case WM_LBUTTONDOWN:
         // A press on a panel is no click on the window.
         if (!(Expanded && static_cast<short>(HIWORD(lParam)) >= Scale(PanelTop)))
             Core_.MouseDown(TMouseButton::Left);
+        ScheduleTimer1();
         return 0;
     case WM_RBUTTONDOWN:
         Core_.MouseDown(TMouseButton::Right);
+        ScheduleTimer1();
         return 0;
     case WM_MBUTTONDOWN:
         Core_.MouseDown(TMouseButton::Middle);
+        ScheduleTimer1();
         return 0;
     case WM_RBUTTONUP:
         // The menu opens on the release.

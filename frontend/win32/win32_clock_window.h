@@ -75,6 +75,7 @@ private:
     bool RunStore(const std::function<void()>& operation);
     void MirrorButtons();
     void Paint();
+    void ScheduleTimer1();
     void OpenMenu();
     void SetteiClick();
     void RequestExit(TMenuCommand command);
