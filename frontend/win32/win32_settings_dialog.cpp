@@ -283,8 +283,10 @@ void TWin32SettingsDialog::PlaceHideField()
     const int editWidth = editPlace.right - editPlace.left;
     const int upDownWidth = upDownPlace.right - upDownPlace.left;
     const int left = textLeft + before.cx + (gap.cx - editWidth - upDownWidth) / 2;
-    SetWindowPos(edit, HWND_TOP, left, editPlace.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-    SetWindowPos(upDown, HWND_TOP, left + editWidth, editPlace.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    // The template puts the pair above the check box already; moving them to the top would
+    // also make them the dialog's first Tab stops.
+    SetWindowPos(edit, nullptr, left, editPlace.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(upDown, nullptr, left + editWidth, editPlace.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TWin32SettingsDialog::ShowPage(int page)
