@@ -305,7 +305,8 @@ void TWin32ClockWindow::Present()
         Reappear();
     Core_.RunSoon();
     ScheduleTimer1();
-    SetForegroundWindow(Window);
+    // An open settings dialog or message keeps the input; it comes forward instead.
+    SetForegroundWindow(GetLastActivePopup(Window));
 }
 
 int TWin32ClockWindow::Top() const
