@@ -1,5 +1,7 @@
 #include "settings_store.h"
 #include "win32_clock_window.h"
+#include "win_data_files.h"
+#include "win_power_requests.h"
 #include "win_registry_backend.h"
 #include "win_sound_player.h"
 #include "win_system_clock.h"
@@ -43,7 +45,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     mirtel::TWinSoundPlayer sound(output, clock);
     mirtel::TWinRegistryBackend registry(HKEY_CURRENT_USER);
     mirtel::TSettingsStore store(registry);
-    mirtel::TWin32ClockWindow window(clock, sound, store);
+    mirtel::TWinPowerRequests power;
+    mirtel::TWinDataFiles dataFiles;
+    mirtel::TWin32ClockWindow window(clock, sound, store, power, dataFiles);
     if (!window.Create())
         return 1;
     window.Show();

@@ -1,18 +1,25 @@
 #include "win32_clock_window.h"
 
 #include <windows.h>
+// The system's macro of that name would take the menu commands' method for a call of its own.
+#undef ExitWindows
 
+#include <algorithm>
 #include <vector>
 
 #include "registry.h"
+#include "tick_aim.h"
 #include "wide_text.h"
+#include "win32_confirmation_box.h"
+#include "win32_store_report.h"
 #include "window_metrics.h"
 
 namespace mirtel {
 
 namespace {
 
-enum TMenuCommand : UINT { CmdSettei = 101, CmdSyuryou, CmdReset, CmdLogoff, CmdOwari };
+// The popup menu's items are numbered from here in the order the menu commands list them.
+constexpr UINT MenuIdBase = 101;
 
 constexpr UINT_PTR Timer1Id = 1;
 constexpr int ButtonIdBase = 1;
@@ -52,8 +59,9 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM screens)
 
 }  // namespace
 
-TWin32ClockWindow::TWin32ClockWindow(const IClock& clock, ISoundPlayer& sound, TSettingsStore& store)
-    : Clock(clock), Store(store), Core_(clock, sound, *this, Settings_)
+TWin32ClockWindow::TWin32ClockWindow(const IClock& clock, ISoundPlayer& sound, TSettingsStore& store,
+                                     IPowerRequests& power, const IDataFiles& dataFiles)
+    : Clock(clock), Sound(sound), Store(store), Power(power), DataFiles(dataFiles), Core_(clock, sound, *this, Settings_)
 {
 }
 
@@ -110,17 +118,25 @@ bool TWin32ClockWindow::Create()
 
     PopupMenu1 = CreatePopupMenu();
     const HMENU windows = CreatePopupMenu();
-    // The settings dialog and the exit commands' confirmation come with the core's models of
-    // the dialog and the menu; until then these items are shown disabled.
-    AppendMenuW(PopupMenu1, MF_STRING | MF_GRAYED, CmdSettei, L"\u8a2d\u5b9a");  // 設定
-    AppendMenuW(windows, MF_STRING, CmdSyuryou, L"\u7d42\u4e86");                // 終了
-    AppendMenuW(windows, MF_STRING, CmdReset, L"\u518d\u8d77\u52d5");             // 再起動
-    AppendMenuW(windows, MF_STRING, CmdLogoff, L"\u30ed\u30b0\u30aa\u30d5");       // ログオフ
-    AppendMenuW(PopupMenu1, MF_POPUP | MF_GRAYED, reinterpret_cast<UINT_PTR>(windows), L"Windows");
-    AppendMenuW(PopupMenu1, MF_STRING, CmdOwari, L"\u7d42\u4e86");              // 終了
+    const auto& items = TMenuCommands::Items();
+    bool windowsAdded = false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const UINT id = MenuIdBase + static_cast<UINT>(i);
+        if (items[i].InWindowsMenu) {
+            AppendMenuW(windows, MF_STRING, id, Wide(items[i].Caption).c_str());
+            if (!windowsAdded)
+                AppendMenuW(PopupMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(windows),
+                            Wide(TMenuCommands::WindowsMenuCaption).c_str());
+            windowsAdded = true;
+        } else {
+            AppendMenuW(PopupMenu1, MF_STRING, id, Wide(items[i].Caption).c_str());
+        }
+    }
+    if (!windowsAdded)
+        DestroyMenu(windows);
 
     // The tick runs before the load, whose message box must not hold up the chimes.
-    SetTimer(Window, Timer1Id, 200, nullptr);
+    ScheduleTimer1();
     FormCreate();
     return true;
 }
@@ -176,6 +192,15 @@ void TWin32ClockWindow::FormCreate()
         SetWindowPos(Window, nullptr, placed.X, placed.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void TWin32ClockWindow::ScheduleTimer1()
+{
+    // The tick comes only when the core says that something can change; SetTimer counts from
+    // now and, for the one timer of that id, forgets any earlier aim.
+    const std::int64_t now = Clock.NowMs();
+    const int delay = TTickAim::DelayMs(Core_.NextRunMs().value_or(now), now);
+    SetTimer(Window, Timer1Id, static_cast<UINT>(std::max(delay, static_cast<int>(USER_TIMER_MINIMUM))), nullptr);
+}
+
 void TWin32ClockWindow::Show() { ShowWindow(Window, SW_SHOWNOACTIVATE); }
 
 void TWin32ClockWindow::ApplyWindowOptions()
@@ -199,18 +224,7 @@ void TWin32ClockWindow::SetClientHeight(int height)
 
 bool TWin32ClockWindow::RunStore(const std::function<void()>& operation)
 {
-    std::wstring error;
-    try {
-        operation();
-    } catch (const TStoreError& e) {
-        error = Wide(e.what());
-    }
-    for (const std::string& notice : Store.TakeNotices())
-        MessageBoxW(Window, Wide(notice).c_str(), L"MIRTEL", MB_OK | MB_ICONWARNING);
-    if (error.empty())
-        return true;
-    MessageBoxW(Window, error.c_str(), L"MIRTEL", MB_OK | MB_ICONERROR);
-    return false;
+    return TWin32StoreReport::Run(Window, Store, operation);
 }
 
 void TWin32ClockWindow::MirrorButtons()
@@ -289,7 +303,10 @@ void TWin32ClockWindow::Present()
 {
     if (!IsWindowVisible(Window))
         Reappear();
-    SetForegroundWindow(Window);
+    Core_.RunSoon();
+    ScheduleTimer1();
+    // An open settings dialog or message keeps the input; it comes forward instead.
+    SetForegroundWindow(GetLastActivePopup(Window));
 }
 
 int TWin32ClockWindow::Top() const
@@ -355,8 +372,36 @@ void TWin32ClockWindow::OpenMenu()
     const UINT command =
         TrackPopupMenu(PopupMenu1, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, Window, nullptr);
     PostMessageW(Window, WM_NULL, 0, 0);
-    if (command == CmdOwari)
-        PostMessageW(Window, WM_CLOSE, 0, 0);
+    const auto& items = TMenuCommands::Items();
+    if (command < MenuIdBase || command >= MenuIdBase + items.size())
+        return;
+    switch (const TMenuCommand chosen = items[command - MenuIdBase].Command) {
+    case TMenuCommand::Settings: SetteiClick(); return;
+    case TMenuCommand::PowerOff:
+    case TMenuCommand::Reboot:
+    case TMenuCommand::LogOff: RequestExit(chosen); return;
+    case TMenuCommand::Quit: PostMessageW(Window, WM_CLOSE, 0, 0); return;
+    }
+}
+
+void TWin32ClockWindow::SetteiClick()
+{
+    if (!TabPager)
+        TabPager = std::make_unique<TWin32SettingsDialog>(TWin32SettingsDialog::TServices{Store, Sound, *this, DataFiles});
+    // Modal: this window takes no input meanwhile, and its timer goes on in the dialog's loop.
+    TabPager->Run(Window);
+    if (RunStore([this] { Store.ReloadSettings(Settings_); }))
+        ApplyWindowOptions();
+    // The settings may change what the next run shows.
+    Core_.RunSoon();
+    ScheduleTimer1();
+}
+
+void TWin32ClockWindow::RequestExit(TMenuCommand command)
+{
+    // Nothing is saved: the position stays as the last quit or "保存終了" left it.
+    TWin32ConfirmationBox confirmation(Window);
+    TMenuCommands(confirmation, Power).ExitWindows(command, Settings_);
 }
 
 LRESULT CALLBACK TWin32ClockWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -380,26 +425,36 @@ LRESULT TWin32ClockWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     switch (message) {
     case WM_TIMER:
-        if (wParam == Timer1Id)
+        if (wParam == Timer1Id) {
             Core_.Timer1Timer();
+            ScheduleTimer1();
+        }
+        return 0;
+    case WM_TIMECHANGE:
+        // The wall clock was set: the aim is taken again from the new reading.
+        ScheduleTimer1();
         return 0;
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) >= ButtonIdBase &&
             LOWORD(wParam) < ButtonIdBase + ButtonCount) {
             Core_.Click(static_cast<TButtonId>(LOWORD(wParam) - ButtonIdBase));
             MirrorButtons();
+            ScheduleTimer1();
         }
         return 0;
     case WM_LBUTTONDOWN:
         // A press on a panel is no click on the window.
         if (!(Expanded && static_cast<short>(HIWORD(lParam)) >= Scale(PanelTop)))
             Core_.MouseDown(TMouseButton::Left);
+        ScheduleTimer1();
         return 0;
     case WM_RBUTTONDOWN:
         Core_.MouseDown(TMouseButton::Right);
+        ScheduleTimer1();
         return 0;
     case WM_MBUTTONDOWN:
         Core_.MouseDown(TMouseButton::Middle);
+        ScheduleTimer1();
         return 0;
     case WM_RBUTTONUP:
         // The menu opens on the release.

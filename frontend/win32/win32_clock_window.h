@@ -2,14 +2,19 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "clock.h"
 #include "clock_core.h"
 #include "clock_settings.h"
 #include "clock_view.h"
+#include "data_file_lookup.h"
+#include "menu_commands.h"
+#include "power_requests.h"
 #include "settings_store.h"
 #include "sound_player.h"
+#include "win32_settings_dialog.h"
 
 struct HWND__;
 struct HFONT__;
@@ -29,7 +34,8 @@ public:
     // Sent by a second start: bring the clock forward.
     static constexpr const wchar_t* PresentMessage = L"MIRTEL.Present";
 
-    TWin32ClockWindow(const IClock& clock, ISoundPlayer& sound, TSettingsStore& store);
+    TWin32ClockWindow(const IClock& clock, ISoundPlayer& sound, TSettingsStore& store, IPowerRequests& power,
+                      const IDataFiles& dataFiles);
     ~TWin32ClockWindow() override;
     TWin32ClockWindow(const TWin32ClockWindow&) = delete;
     TWin32ClockWindow& operator=(const TWin32ClockWindow&) = delete;
@@ -69,13 +75,19 @@ private:
     bool RunStore(const std::function<void()>& operation);
     void MirrorButtons();
     void Paint();
+    void ScheduleTimer1();
     void OpenMenu();
+    void SetteiClick();
+    void RequestExit(TMenuCommand command);
     void Present();
     int Scale(int designed) const;
     HFONT__* FittingClockFont() const;
 
     const IClock& Clock;
+    ISoundPlayer& Sound;
     TSettingsStore& Store;
+    IPowerRequests& Power;
+    const IDataFiles& DataFiles;
     TClockSettings Settings_;
     TClockCore Core_;
 
@@ -85,6 +97,8 @@ private:
     HFONT__* DigitButtonFont = nullptr;
     HFONT__* WordButtonFont = nullptr;
     HMENU__* PopupMenu1 = nullptr;
+    // Made when first wanted: most runs of the clock never open it.
+    std::unique_ptr<TWin32SettingsDialog> TabPager;
     int Dpi = 96;
     int ClientHeight = 0;
     bool Expanded = false;

@@ -6,10 +6,10 @@
 
 namespace mirtel {
 
-bool TWin32ConfirmationBox::Ask(HWND owner, const std::string& question)
+bool TWin32ConfirmationBox::Ask(const std::string& question)
 {
     const std::wstring text = WideFromUtf8(question).value_or(L"");
-    return MessageBoxW(owner, text.c_str(), L"\u78ba\u8a8d", MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return MessageBoxW(Owner, text.c_str(), L"\u78ba\u8a8d", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 }  // namespace mirtel

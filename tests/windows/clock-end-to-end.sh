@@ -100,5 +100,103 @@ xdotool key Up Return
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
 check "終了 ends the frameless clock too" bash -c '! kill -0 "$1" 2>/dev/null' _ "$pid"
 
+# The settings dialog: opened from the menu on the right button's release, filled from the key,
+# its fields stepped by the system's up-down control, saved with 保存終了.
+wine "$clock" >/dev/null 2>&1 &
+pid=$!
+for _ in $(seq 300); do xdotool search --onlyvisible --name '^時計$' >/dev/null 2>&1 && break; sleep 0.05; done
+sleep 1
+dialog_value() { probe dialog | sed -n "s/^$1=//p"; }
+xdotool mousemove 310 208 click 3
+sleep 0.8
+# Down chooses the menu's first item, "設定".
+xdotool key Down Return
+settings=
+for _ in $(seq 100); do
+  settings=$(xdotool search --onlyvisible --name '^設定$' 2>/dev/null | head -1)
+  [ -n "$settings" ] && break
+  sleep 0.05
+done
+check "設定 opens the settings dialog" test -n "$settings"
+sleep 0.5
+probe dialog > "$WINEPREFIX/dialog.txt"
+dialog_field() { sed -n "s/^$1=//p" "$WINEPREFIX/dialog.txt"; }
+check "the dialog's client area is 423 x 276" test "$(dialog_field client)" = 423x276
+check "the tab control has five pages" test "$(dialog_field 900.pages)" = 5
+check "the sound list has eight rows, the first chosen" \
+  bash -c '[ "$1" = 8 ] && [ "$2" = 0 ]' _ "$(dialog_field 1001.rows)" "$(dialog_field 1001.selected)"
+check "the countdown fields show 3, 5 and 10 minutes" \
+  bash -c '[ "$1 $2 $3" = "3 5 10" ] && [ "$4 $5 $6" = "3 5 10" ]' _ \
+  "$(dialog_field 1260.pos)" "$(dialog_field 1262.pos)" "$(dialog_field 1264.pos)" \
+  "$(dialog_field 1240.text)" "$(dialog_field 1242.text)" "$(dialog_field 1244.text)"
+check "the hide field shows the stored 2 seconds" \
+  bash -c '[ "$1" = 2 ] && [ "$2" = 2 ]' _ "$(dialog_field 1366.pos)" "$(dialog_field 1346.text)"
+check "the options stored show as check boxes" \
+  bash -c '[ "$1$2$3$4$5" = 11010 ]' _ "$(dialog_field 1304.check)" "$(dialog_field 1305.check)" \
+  "$(dialog_field 1306.check)" "$(dialog_field 1307.check)" "$(dialog_field 1308.check)"
+check "the chime's radio button is the stored one" test "$(dialog_field $((1111 + $(reg_dword Jiho))).check)" = 1
+check "a timer that is off has its fields disabled" \
+  bash -c '[ "$1" = 0 ] && [ "$2" = 0 ]' _ "$(dialog_field 1121.check)" "$(dialog_field 1131.enabled)"
+check "the buttons read 保存終了, 変更破棄 and Ｈｅｌｐ" \
+  bash -c '[ "$1|$2|$3" = "U+4FDD U+5B58 U+7D42 U+4E86 |U+5909 U+66F4 U+7834 U+68C4 |U+FF28 U+FF45 U+FF4C U+FF50 " ]' _ \
+  "$(dialog_field 902.caption)" "$(dialog_field 903.caption)" "$(dialog_field 904.caption)"
+
+# The hide field's up arrow steps 2 to 3 through the system's up-down control; then
+# 西暦を４桁で表示 is checked.
+probe press 1366 up
+for _ in $(seq 20); do [ "$(dialog_value 1366.pos)" = 3 ] && break; sleep 0.1; done
+check "the up arrow steps the hide field to 3" \
+  bash -c '[ "$1" = 3 ] && [ "$2" = 3 ]' _ "$(dialog_value 1366.pos)" "$(dialog_value 1346.text)"
+probe click 1308
+for _ in $(seq 20); do [ "$(dialog_value 1308.check)" = 1 ] && break; sleep 0.1; done
+check "a click on 西暦を４桁で表示 checks it" test "$(dialog_value 1308.check)" = 1
+probe click 902
+for _ in $(seq 100); do [ -z "$(xdotool search --onlyvisible --name '^設定$' 2>/dev/null)" ] && break; sleep 0.05; done
+sleep 0.3
+check "保存終了 closes the dialog" test -z "$(xdotool search --onlyvisible --name '^設定$' 2>/dev/null)"
+check "保存終了 writes the 35 values" test "$(reg_values)" = 35
+check "the four-digit year is saved" test "$(reg_dword Option5)" = 1
+check "the stepped hide field is saved" test "$(reg_dword Hide)" = 3
+check "the countdowns are saved as shown" \
+  bash -c '[ "$1 $2 $3" = "3 5 10" ]' _ "$(reg_dword DM1)" "$(reg_dword DM2)" "$(reg_dword DM3)"
+
+# "Windows" → "再起動" → "いいえ": asked, and nothing happens.
+xdotool mousemove 310 208 click 3
+sleep 0.8
+xdotool key Down Down Right Down Return
+question=
+for _ in $(seq 100); do
+  question=$(xdotool search --onlyvisible --name '^確認$' 2>/dev/null | head -1)
+  [ -n "$question" ] && break
+  sleep 0.05
+done
+check "再起動 asks first, in a box captioned 確認" test -n "$question"
+xdotool key n
+sleep 1
+check "いいえ closes the question" test -z "$(xdotool search --onlyvisible --name '^確認$' 2>/dev/null)"
+check "いいえ leaves the clock running" kill -0 "$pid"
+check "いいえ writes nothing" test "$(reg_values)" = 35
+# A second opening shows what was saved; 変更破棄 writes nothing.
+xdotool mousemove 310 208 click 3
+sleep 0.8
+xdotool key Down Return
+for _ in $(seq 100); do xdotool search --onlyvisible --name '^設定$' >/dev/null 2>&1 && break; sleep 0.05; done
+sleep 0.5
+check "the dialog opens again with the saved values" \
+  bash -c '[ "$1" = 3 ] && [ "$2" = 1 ]' _ "$(dialog_value 1366.pos)" "$(dialog_value 1308.check)"
+probe press 1366 up
+for _ in $(seq 20); do [ "$(dialog_value 1366.pos)" = 4 ] && break; sleep 0.1; done
+check "the up arrow steps it to 4 before the change is thrown away" test "$(dialog_value 1366.pos)" = 4
+probe click 903
+for _ in $(seq 100); do [ -z "$(xdotool search --onlyvisible --name '^設定$' 2>/dev/null)" ] && break; sleep 0.05; done
+check "変更破棄 closes the dialog" test -z "$(xdotool search --onlyvisible --name '^設定$' 2>/dev/null)"
+check "変更破棄 leaves the stored hide field" test "$(reg_dword Hide)" = 3
+
+xdotool mousemove 310 208 click 3
+sleep 0.8
+xdotool key Up Return
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+check "終了 ends the clock after the dialog" bash -c '! kill -0 "$1" 2>/dev/null' _ "$pid"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

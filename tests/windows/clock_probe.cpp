@@ -2,11 +2,18 @@
 //   clock_probe.exe state        client size, styles and visibility, one "name=value" a line
 //   clock_probe.exe move X Y     moves the window's outer top-left corner
 //   clock_probe.exe count        how many clock windows there are
+//   clock_probe.exe dialog       the open settings dialog's controls, one "id.what=value" a line
+//   clock_probe.exe click ID     presses the dialog's control ID as a click would
+//   clock_probe.exe press ID up|down   presses an arrow of the dialog's up-down control ID
+//   clock_probe.exe rect ID      the screen rectangle of the dialog's control ID: X Y WIDTH HEIGHT
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cwchar>
 #include <string>
+
+#include "settings_dialog_ids.h"
 
 namespace {
 
@@ -20,6 +27,81 @@ BOOL CALLBACK CountClock(HWND window, LPARAM count)
     return TRUE;
 }
 
+// The settings dialog's caption "設定".
+HWND SettingsDialog() { return FindWindowW(L"#32770", L"\u8a2d\u5b9a"); }
+
+void PrintText(HWND control)
+{
+    wchar_t text[256] = {};
+    SendMessageW(control, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
+    for (const wchar_t* c = text; *c; ++c)
+        std::printf(*c < 0x80 ? "%c" : "U+%04X ", static_cast<unsigned>(*c));
+}
+
+BOOL CALLBACK PrintControl(HWND control, LPARAM)
+{
+    const int id = GetDlgCtrlID(control);
+    wchar_t name[64] = {};
+    GetClassNameW(control, name, 64);
+    const std::wstring kind = name;
+    const LONG style = GetWindowLongW(control, GWL_STYLE);
+    if (kind == UPDOWN_CLASSW) {
+        BOOL failed = FALSE;
+        const int position = static_cast<int>(SendMessageW(control, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&failed)));
+        std::printf("%d.pos=%d\n", id, failed ? -1 : position);
+    } else if (kind == L"Edit") {
+        std::printf("%d.text=", id);
+        PrintText(control);
+        std::printf("\n%d.enabled=%d\n", id, IsWindowEnabled(control) != 0);
+    } else if (kind == L"Button" && (style & BS_TYPEMASK) != BS_GROUPBOX && (style & BS_TYPEMASK) > BS_DEFPUSHBUTTON) {
+        std::printf("%d.check=%d\n", id, static_cast<int>(SendMessageW(control, BM_GETCHECK, 0, 0)));
+    } else if (kind == L"ListBox") {
+        std::printf("%d.selected=%d\n%d.rows=%d\n", id, static_cast<int>(SendMessageW(control, LB_GETCURSEL, 0, 0)),
+                    id, static_cast<int>(SendMessageW(control, LB_GETCOUNT, 0, 0)));
+    } else if (kind == WC_TABCONTROLW) {
+        std::printf("%d.pages=%d\n", id, static_cast<int>(SendMessageW(control, TCM_GETITEMCOUNT, 0, 0)));
+    }
+    if (kind == L"Button") {
+        std::printf("%d.caption=", id);
+        PrintText(control);
+        std::printf("\n");
+    }
+    return TRUE;
+}
+
+int Dialog(const std::wstring& command, int argc, wchar_t** argv)
+{
+    const HWND dialog = SettingsDialog();
+    if (!dialog) {
+        std::printf("no settings dialog\n");
+        return 1;
+    }
+    if (command == L"dialog") {
+        RECT client;
+        GetClientRect(dialog, &client);
+        std::printf("client=%ldx%ld\n", client.right, client.bottom);
+        EnumChildWindows(dialog, &PrintControl, 0);
+        return 0;
+    }
+    const HWND control = argc >= 3 ? GetDlgItem(dialog, _wtoi(argv[2])) : nullptr;
+    if (!control)
+        return 1;
+    if (command == L"click")
+        PostMessageW(control, BM_CLICK, 0, 0);
+    else if (command == L"press" && argc == 4) {
+        RECT r;
+        GetClientRect(control, &r);
+        const LPARAM at = MAKELPARAM(r.right / 2, std::wstring(argv[3]) == L"up" ? r.bottom / 4 : r.bottom * 3 / 4);
+        PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(control, WM_LBUTTONUP, 0, at);
+    } else if (command == L"rect") {
+        RECT r;
+        GetWindowRect(control, &r);
+        std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -31,6 +113,8 @@ int wmain(int argc, wchar_t** argv)
         std::printf("count=%d\n", count);
         return 0;
     }
+    if (command == L"dialog" || command == L"click" || command == L"press" || command == L"rect")
+        return Dialog(command, argc, argv);
     const HWND window = FindWindowW(ClassName, nullptr);
     if (!window) {
         std::printf("no clock window\n");

@@ -1,0 +1,90 @@
+#pragma once
+
+// The settings dialog's resource and control ids, shared by settings_dialog.rc and the code.
+// A control on a page of the tab control has an id 1000 + 100 * page + n; the dialog's own
+// controls lie below 1000.
+#define IDD_TABPAGER 200
+
+#define IDC_SETTEI_TAB 900
+#define IDC_PANEL1 901
+#define IDC_BUTTON1 902
+#define IDC_BUTTON2 903
+#define IDC_BUTTON3 904
+
+#define IDC_LISTBOX1 1001
+#define IDC_BUTTON4 1002
+#define IDC_BUTTON5 1003
+#define IDC_BUTTON6 1004
+
+#define IDC_RADIOGROUP1 1101
+#define IDC_RADIOBUTTON1 1111
+#define IDC_RADIOBUTTON2 1112
+#define IDC_RADIOBUTTON3 1113
+#define IDC_RADIOBUTTON4 1114
+#define IDC_CHECKBOX1 1121
+#define IDC_CHECKBOX2 1122
+#define IDC_CHECKBOX3 1123
+#define IDC_EDIT1 1131
+#define IDC_EDIT2 1132
+#define IDC_EDIT3 1133
+#define IDC_EDIT4 1134
+#define IDC_EDIT5 1135
+#define IDC_EDIT6 1136
+#define IDC_EDIT7 1137
+#define IDC_EDIT8 1138
+#define IDC_EDIT9 1139
+#define IDC_UPDOWN1 1151
+#define IDC_UPDOWN2 1152
+#define IDC_UPDOWN3 1153
+#define IDC_UPDOWN4 1154
+#define IDC_UPDOWN5 1155
+#define IDC_UPDOWN6 1156
+#define IDC_UPDOWN7 1157
+#define IDC_UPDOWN8 1158
+#define IDC_UPDOWN9 1159
+#define IDC_LABEL1 1171
+#define IDC_LABEL2 1172
+#define IDC_LABEL3 1173
+#define IDC_LABEL4 1174
+#define IDC_LABEL5 1175
+#define IDC_LABEL6 1176
+#define IDC_LABEL7 1177
+#define IDC_LABEL8 1178
+#define IDC_LABEL9 1179
+
+#define IDC_LABEL10 1210
+#define IDC_LABEL11 1211
+#define IDC_LABEL12 1212
+#define IDC_LABEL13 1213
+#define IDC_LABEL14 1214
+#define IDC_LABEL15 1215
+#define IDC_LABEL16 1216
+#define IDC_LABEL17 1217
+#define IDC_LABEL18 1218
+#define IDC_EDIT10 1240
+#define IDC_EDIT11 1241
+#define IDC_EDIT12 1242
+#define IDC_EDIT13 1243
+#define IDC_EDIT14 1244
+#define IDC_EDIT15 1245
+#define IDC_UPDOWN10 1260
+#define IDC_UPDOWN11 1261
+#define IDC_UPDOWN12 1262
+#define IDC_UPDOWN13 1263
+#define IDC_UPDOWN14 1264
+#define IDC_UPDOWN15 1265
+
+#define IDC_CHECKBOX4 1304
+#define IDC_CHECKBOX5 1305
+#define IDC_CHECKBOX6 1306
+#define IDC_CHECKBOX7 1307
+#define IDC_CHECKBOX8 1308
+#define IDC_EDIT16 1346
+#define IDC_UPDOWN16 1366
+
+#define IDC_GROUPBOX1 1401
+#define IDC_IMAGE1 1402
+#define IDC_LABEL19 1419
+#define IDC_LABEL20 1420
+#define IDC_LABEL21 1421
+#define IDC_LABEL22 1422

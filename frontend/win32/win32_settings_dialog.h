@@ -1,0 +1,97 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "clock_settings.h"
+#include "data_file_lookup.h"
+#include "settings_dialog_model.h"
+#include "settings_store.h"
+#include "sound_player.h"
+
+struct HWND__;
+struct HFONT__;
+
+namespace mirtel {
+
+// The settings dialog, from the resource IDD_TABPAGER. Its model keeps the settings and the
+// dialog's own copy of the sound paths; the system's controls mirror it. Both are reloaded from
+// the store each time it opens, and written back only on "保存終了".
+// The template's numbers are the design's pixels; they are scaled by DPI / 96 as the main
+// window's are.
+class TWin32SettingsDialog {
+public:
+    struct TServices {
+        TSettingsStore& Store;
+        ISoundPlayer& Sound;
+        // The main window: its position is saved with the settings.
+        const IWindowPosition& MainWindow;
+        // Where the manual and the sounds that come with the clock are looked up.
+        const IDataFiles& DataFiles;
+    };
+    static constexpr int UpDownCount = TSettingsDialogModel::UpDownCount;
+    static constexpr int CheckBoxCount = TSettingsDialogModel::CheckBoxCount;
+    static constexpr int PageCount = 5;
+
+    explicit TWin32SettingsDialog(const TServices& services) : Services(services) {}
+    ~TWin32SettingsDialog();
+    TWin32SettingsDialog(const TWin32SettingsDialog&) = delete;
+    TWin32SettingsDialog& operator=(const TWin32SettingsDialog&) = delete;
+
+    // Modal over the owner, whose messages, its timer's included, go on meanwhile. True when
+    // the settings were saved.
+    bool Run(HWND__* owner);
+
+private:
+    struct TDesigned {
+        int Id;
+        int X, Y, Width, Height;
+    };
+
+    static long long __stdcall Procedure(HWND__* dialog, unsigned message, unsigned long long wParam,
+                                         long long lParam);
+    long long OnMessage(unsigned message, unsigned long long wParam, long long lParam);
+
+    void InitDialog();
+    void SetFonts();
+    void LayOut();
+    void PlaceHideField();
+    void ShowPage(int page);
+    void CentreOnOwnersScreen();
+    void FormCreate();
+    void Mirror();
+    void MirrorField(int upDown);
+    void MirrorChimeIndex();
+    void ApplyEnablingRule(int checkBox);
+    void EditChanged(int upDown);
+    void Stepped(int upDown, int delta);
+    void Button1Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    // The selected row of the sound list, or -1.
+    int SelectedRow() const;
+    void ShowError(const std::wstring& text) const;
+    int Scale(int designed) const;
+    HWND__* Control(int id) const;
+    HFONT__* Font(int pixels);
+
+    TServices Services;
+    TSettingsDialogModel Model;
+    HWND__* Dialog = nullptr;
+    int Dpi = 96;
+    // Where the pages' controls stand, in the dialog's client coordinates.
+    // Left, top, right, bottom.
+    std::array<long, 4> PageArea{};
+    // The controls as the template places them.
+    std::vector<TDesigned> Designed;
+    std::vector<std::pair<int, HFONT__*>> Fonts;
+    // Set while the code fills a field, whose change is then no typing.
+    bool Filling = false;
+    // The name the file dialog returned when it was last confirmed in this run.
+    std::wstring LastChosenFile;
+};
+
+}  // namespace mirtel
