@@ -3,7 +3,8 @@
 ; user's and stays when the program goes.
 ; makensis -INPUTCHARSET UTF8 -DVERSION=0.3 -DSTAGE=<folder with mirtel.exe> -DICON=<mirtel.ico>
 ;   -DFILES=<sounds.nsh> -DOUTFILE=<setup.exe> mirtel.nsi
-Unicode true
+; A 64-bit installer for the 64-bit program: it runs wherever the program does.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true
