@@ -57,6 +57,8 @@ check "the window carries the program's icon" \
 sleep 1
 check "the clock wrote its key" test "$(reg_values "$key")" = 27
 
+wine "$setup" /S >/dev/null 2>&1
+check "the installer will not replace a running clock" test $? != 0
 wine "$folder/uninstall.exe" /S >/dev/null 2>&1
 sleep 2
 check "the uninstaller leaves a running clock's files alone" all_there
