@@ -3,8 +3,9 @@
 # and run every test.
 # make package: the .deb, in build/.
 # make windows: the Windows programs and their tests, cross-compiled into build-windows/.
+# make windows-package: the Windows zip and the per-user installer, in build-windows/.
 # Each target installs only its own lists from scripts/packages/.
-.PHONY: deps-run deps-test deps-package deps-fuzz deps-windows build run test sanitize windows package bench fuzz clean
+.PHONY: deps-run deps-test deps-package deps-fuzz deps-windows build run test sanitize windows windows-package package bench fuzz clean
 
 deps-run:
 	@bash scripts/install-deps.sh build
@@ -55,6 +56,9 @@ bench: build
 windows: deps-windows
 	cmake --preset windows
 	cmake --build --preset windows
+
+windows-package: windows
+	cmake --build --preset windows-package
 
 fuzz: deps-fuzz
 	cmake --preset fuzz

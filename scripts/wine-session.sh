@@ -1,0 +1,58 @@
+# Sourced by the scripts that run Windows programs under Wine (on an X server they provide).
+# start_wine_session makes, in a scratch folder, a fresh 64-bit Wine prefix that draws Japanese
+# Windows' faces with the IPA fonts, and a private sound server whose null sink (mirtel_wine)
+# gives Wine a wave output; all of it goes when the shell exits.
+start_wine_session() {
+  wine_scratch=$(mktemp -d)
+  export WINEPREFIX="$wine_scratch/prefix"
+  export WINEARCH=win64
+  export WINEDEBUG=-all
+  # No prompt to fetch Mono or Gecko: nothing here uses either.
+  export WINEDLLOVERRIDES="mscoree=;mshtml="
+  export PULSE_SERVER="unix:$wine_scratch/pulse.sock"
+  # Wine writes its registry when its server ends; the server must end before the X server does.
+  trap end_wine_session EXIT
+
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes --use-pid-file=no \
+    -L "module-null-sink sink_name=mirtel_wine" \
+    -L "module-native-protocol-unix socket=$wine_scratch/pulse.sock auth-anonymous=1" \
+    --log-target=file:"$wine_scratch/pulse.log" &
+  wine_pulse=$!
+  for _ in $(seq 100); do
+    [ -S "$wine_scratch/pulse.sock" ] && break
+    kill -0 "$wine_pulse" 2>/dev/null || { cat "$wine_scratch/pulse.log"; echo "the sound server did not start"; exit 1; }
+    sleep 0.1
+  done
+
+  local start=$SECONDS
+  wineboot --init >/dev/null 2>&1
+  wineserver -w
+  echo "Wine prefix made in $((SECONDS - start)) s: $WINEPREFIX"
+
+  # Japanese Windows' faces, drawn with the IPA fonts.
+  {
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+    printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n'
+    printf '"%s"="%s"\r\n' \
+      'MS UI Gothic' 'IPAPGothic' \
+      'ＭＳ Ｐゴシック' 'IPAPGothic' \
+      'ＭＳ ゴシック' 'IPAGothic' \
+      'MS PGothic' 'IPAPGothic' \
+      'MS Gothic' 'IPAGothic' \
+      'ＭＳ Ｐ明朝' 'IPAPMincho' \
+      'ＭＳ 明朝' 'IPAMincho' \
+      'MS PMincho' 'IPAPMincho' \
+      'MS Mincho' 'IPAMincho' \
+      'MS Shell Dlg' 'IPAPGothic' \
+      'MS Shell Dlg 2' 'IPAPGothic'
+  } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } > "$wine_scratch/fonts.reg"
+  wine regedit /S "$(winepath -w "$wine_scratch/fonts.reg")" >/dev/null 2>&1
+  wineserver -w
+}
+
+end_wine_session() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  [ -n "${wine_pulse:-}" ] && kill "$wine_pulse" 2>/dev/null
+  rm -rf "$wine_scratch"
+}
