@@ -8,6 +8,7 @@ set -uo pipefail
 clock=$1
 here="$(cd "$(dirname "$0")/.." && pwd)"
 source "$here/checks.sh"
+source "$here/windows/start-clock.sh"
 : "${WINEPREFIX:?run from scripts/run-windows-tests.sh}" "${DISPLAY:?}" "${PULSE_SERVER:?}"
 # The host and Wine read the same zone.
 export TZ=UTC
@@ -60,12 +61,7 @@ for _ in $(seq 100); do [ -s "$scratch/heard.raw" ] && break; sleep 0.01; done
 sleep 0.2
 : > "$scratch/events"
 
-wine "$clock" >/dev/null 2>&1 &
-pid=$!
-for _ in $(seq 300); do
-  xdotool search --onlyvisible --name '^時計$' >/dev/null 2>&1 && break
-  sleep 0.05
-done
+start_clock "$clock"
 shown=$(date +%s%N)
 echo "the window was up $(( (alarm * 1000000000 - shown) / 1000000 )) ms before the alarm"
 check "the clock is up before the alarm" test $(( alarm * 1000000000 - shown )) -gt 0

@@ -6,6 +6,7 @@ set -uo pipefail
 clock=$1 probe=$2
 here="$(cd "$(dirname "$0")/.." && pwd)"
 source "$here/checks.sh"
+source "$here/windows/start-clock.sh"
 : "${WINEPREFIX:?run from scripts/run-windows-tests.sh}" "${DISPLAY:?}"
 
 key='HKCU\Software\Kelo\MIRTEL'
@@ -29,14 +30,7 @@ trap cleanup EXIT
 
 wine reg delete 'HKCU\Software\Kelo' /f >/dev/null 2>&1
 started=$(date +%s%N)
-wine "$clock" >/dev/null 2>&1 &
-pid=$!
-window=
-for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --name '^時計$' 2>/dev/null | head -1)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
+start_clock "$clock"
 check "the clock's window is shown" test -n "$window"
 echo "shown $(( ($(date +%s%N) - started) / 1000000 )) ms after the start"
 sleep 1
@@ -72,14 +66,7 @@ check "終了 writes nothing else" test "$(reg_values)" = 27
 # On top, fixed in place, hidden for two seconds by a click.
 for option in Option1 Option2 Option4; do wine reg add "$key" /v $option /t REG_DWORD /d 1 /f >/dev/null 2>&1; done
 wine reg add "$key" /v Hide /t REG_DWORD /d 2 /f >/dev/null 2>&1
-wine "$clock" >/dev/null 2>&1 &
-pid=$!
-window=
-for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --name '^時計$' 2>/dev/null | head -1)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
+start_clock "$clock"
 sleep 1
 check "Option1 puts the clock on top" test "$(field topmost)" = 1
 check "Option2 takes the frame away" test "$(field caption)" = 0
@@ -102,9 +89,7 @@ check "終了 ends the frameless clock too" bash -c '! kill -0 "$1" 2>/dev/null'
 
 # The settings dialog: opened from the menu on the right button's release, filled from the key,
 # its fields stepped by the system's up-down control, saved with 保存終了.
-wine "$clock" >/dev/null 2>&1 &
-pid=$!
-for _ in $(seq 300); do xdotool search --onlyvisible --name '^時計$' >/dev/null 2>&1 && break; sleep 0.05; done
+start_clock "$clock"
 sleep 1
 dialog_value() { probe dialog | sed -n "s/^$1=//p"; }
 xdotool mousemove 310 208 click 3

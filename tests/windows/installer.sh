@@ -7,6 +7,7 @@ set -uo pipefail
 setup=$1
 here="$(cd "$(dirname "$0")/.." && pwd)"
 source "$here/checks.sh"
+source "$here/windows/start-clock.sh"
 : "${WINEPREFIX:?run from scripts/run-windows-tests.sh}" "${DISPLAY:?}"
 
 started=$SECONDS
@@ -40,14 +41,7 @@ check "the Start menu has the clock" test -f "$shortcut"
 check "the uninstaller is registered for this user" \
   test "$(reg_text "$uninstall_key" QuietUninstallString)" = "\"$(winepath -w "$folder" 2>/dev/null)\\uninstall.exe\" /S"
 
-wine "$folder/mirtel.exe" >/dev/null 2>&1 &
-pid=$!
-window=
-for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --name '^時計$' 2>/dev/null | head -1)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
+start_clock "$folder/mirtel.exe"
 check "the installed clock shows its window" test -n "$window"
 window_pid=$(xprop -id "$window" _NET_WM_PID 2>/dev/null | awk '{ print $3 }')
 check "the window is the installed program's" \
