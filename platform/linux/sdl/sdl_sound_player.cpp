@@ -177,6 +177,9 @@ void TSdlSoundPlayer::Work()
             lock.lock();
         }
     }
+    // SDL keeps the text of its last error in storage of the thread that met it, and gives it
+    // back by itself only for threads that it started.
+    SDL_TLSCleanup();
 }
 
 void TSdlSoundPlayer::Start(std::unique_lock<std::mutex>& lock, const TRequest& request)
