@@ -385,6 +385,10 @@ void TWin32SettingsDialog::Stepped(int upDown, int delta)
 
 void TWin32SettingsDialog::Button1Click()
 {
+    // A save reached without leaving the field (Enter, a failed save) still shows what it saves.
+    Model.LeaveFields();
+    for (int n = 1; n <= UpDownCount; ++n)
+        MirrorField(n);
     if (TWin32StoreReport::Run(Dialog, Services.Store,
                                [this] { Services.Store.SaveDialogValues(Model, Services.MainWindow); }))
         EndDialog(Dialog, IDOK);
@@ -512,6 +516,14 @@ INT_PTR TWin32SettingsDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lPar
         if (code == EN_CHANGE) {
             if (const int n = NumberOf(EditIds, id); n && !Filling)
                 EditChanged(n);
+            return TRUE;
+        }
+        if (code == EN_KILLFOCUS) {
+            // Left: text the field cannot take gives way to the value that will be saved.
+            if (const int n = NumberOf(EditIds, id)) {
+                Model.UpDown(n).Left();
+                MirrorField(n);
+            }
             return TRUE;
         }
         if (id == IDC_LISTBOX1) {
