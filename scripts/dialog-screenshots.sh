@@ -4,7 +4,7 @@
 # dialog of the ＷａｖｅＦｉｌｅ page, in Japanese, as docs/file-dialog.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-command -v import >/dev/null || { sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo; $sudo apt-get install -y -q imagemagick; }
+bash "$(dirname "$0")/install-deps.sh" screenshots
 mirtel=$(realpath build/app/linux/mirtel)
 source scripts/x-session.sh
 start_x_session

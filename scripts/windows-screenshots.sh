@@ -9,7 +9,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 if [ -z "${MIRTEL_UNDER_XVFB:-}" ]; then
   MIRTEL_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
-command -v import >/dev/null || { sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo; $sudo apt-get install -y -q imagemagick; }
+bash "$(dirname "$0")/install-deps.sh" screenshots
 source "$root/scripts/wine-session.sh"
 start_wine_session
 
