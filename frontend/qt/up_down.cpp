@@ -116,12 +116,6 @@ bool TUpDown::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TUpDown::keyPressEvent(QKeyEvent* event)
-{
-    if (!StepByKey(event->key()))
-        QWidget::keyPressEvent(event);
-}
-
 void TUpDown::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "registry.h"
@@ -11,7 +12,7 @@ namespace mirtel {
 
 bool TWin32StoreReport::Run(HWND owner, TSettingsStore& store, const std::function<void()>& operation)
 {
-    std::wstring error;
+    std::optional<std::wstring> error;
     try {
         operation();
     } catch (const TStoreError& e) {
@@ -19,9 +20,9 @@ bool TWin32StoreReport::Run(HWND owner, TSettingsStore& store, const std::functi
     }
     for (const std::string& notice : store.TakeNotices())
         MessageBoxW(owner, WideFromUtf8(notice).value_or(L"").c_str(), L"MIRTEL", MB_OK | MB_ICONWARNING);
-    if (error.empty())
+    if (!error)
         return true;
-    MessageBoxW(owner, error.c_str(), L"MIRTEL", MB_OK | MB_ICONERROR);
+    MessageBoxW(owner, error->c_str(), L"MIRTEL", MB_OK | MB_ICONERROR);
     return false;
 }
 

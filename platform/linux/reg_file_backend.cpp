@@ -152,6 +152,8 @@ bool TRegFileBackend::Lock(bool createFolder)
 {
     if (LockFd >= 0)
         return true;
+    if (LockRefused)
+        return false;
     if (createFolder) {
         std::error_code ec;
         std::filesystem::create_directories(File.parent_path(), ec);
@@ -171,6 +173,7 @@ bool TRegFileBackend::Lock(bool createFolder)
             continue;
         if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
             ::close(fd);
+            LockRefused = true;
             WhyNotWritable = error == EWOULDBLOCK
                                  ? "ほかのプログラムがロックファイル '" + lockFile.string() + "' を使用中です"
                                  : "ロックファイル '" + lockFile.string() + "' をロックできません（" +
@@ -333,6 +336,7 @@ TKeyOpened TRegFileBackend::OpenKey(const std::string& path, bool create)
 {
     Open = false;
     Dirty = false;
+    LockRefused = false;
     WhyNotWritable.clear();
     Failure.clear();
     // Reading needs no lock: the file is only ever replaced whole, so it is the old or the new

@@ -53,6 +53,8 @@ private:
     std::filesystem::path File;
     std::chrono::milliseconds LockPatience;
     int LockFd = -1;
+    // The lock was waited for in vain in this access: not waited for again before it ends.
+    bool LockRefused = false;
     TRegFile Contents;
     std::string OpenPath;
     bool Open = false;

@@ -30,7 +30,9 @@ bool TWinRegistryBackend::KeyExists(const std::string& path)
 {
     const std::optional<std::wstring> sub = SubKey(path);
     HKEY key = nullptr;
-    if (!sub || RegOpenKeyExW(Root, sub->c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+    // Asks only to read: a key the user may read but not write is there all the same, and must
+    // not send the clock down the first start's path.
+    if (!sub || RegOpenKeyExW(Root, sub->c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;
     RegCloseKey(key);
     return true;
