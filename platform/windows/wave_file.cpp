@@ -58,7 +58,7 @@ std::optional<TWaveSound> TWaveFile::Parse(std::string_view bytes)
     const std::uint32_t rate = Le32(format, 4);
     const std::uint32_t byteRate = Le32(format, 8);
     const std::uint16_t blockAlign = Le16(format, 12);
-    if (channels == 0 || rate < 4000 || rate > 384000 || byteRate == 0 || blockAlign == 0)
+    if (channels == 0 || rate < TWavLimits::MinRate || rate > TWavLimits::MaxRate || byteRate == 0 || blockAlign == 0)
         return std::nullopt;
     // What follows the header, as much as the header says and the chunk holds.
     const std::size_t extra = format.size() >= FormatHeader && tag != WAVE_FORMAT_PCM

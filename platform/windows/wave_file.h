@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "wav_limits.h"
+
 namespace mirtel {
 
 // A WAV file as the system's wave output takes it: its format block (a WAVEFORMATEX with
@@ -23,7 +25,7 @@ public:
     // Larger files are not read; a sound is at most ten minutes long, and its rate is
     // 4 to 384 kHz, so that a crafted header cannot make the device wait for days.
     static constexpr std::uint64_t MaxFileSize = 256u * 1024 * 1024;
-    static constexpr std::int64_t MaxLengthMs = 10 * 60 * 1000;
+    static constexpr std::int64_t MaxLengthMs = TWavLimits::MaxSeconds * 1000;
 
     // Nothing for a file that is not a WAV file or has nothing to play. A data chunk that
     // claims more than the file holds gives what is there.

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "wav_limits.h"
+
 namespace mirtel {
 
 // A WAV sound decoded and converted to the device's format a little at a time, as the device
@@ -17,9 +19,9 @@ namespace mirtel {
 // longer than ten minutes. A file holding less than its header declares plays what it holds.
 class TWavStream {
 public:
-    static constexpr int MinRate = 4000;
-    static constexpr int MaxRate = 384000;
-    static constexpr double MaxSeconds = 600.0;
+    static constexpr int MinRate = TWavLimits::MinRate;
+    static constexpr int MaxRate = TWavLimits::MaxRate;
+    static constexpr double MaxSeconds = TWavLimits::MaxSeconds;
 
     // Takes ownership of `source` and closes it. Null when the sound cannot be played or
     // holds no samples; the header and the first run of samples are read here.
