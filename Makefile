@@ -34,8 +34,9 @@ build: deps-test
 	cmake --build --preset default
 
 # The unit and Qt tests run a second time under AddressSanitizer and UndefinedBehaviorSanitizer,
-# in their own build folder; the end-to-end scripts run once, in the plain build. The Windows
-# test programs run under Wine on a private X server.
+# in their own build folder, at -O1 as AddressSanitizer advises (at -O2 that folder alone took
+# 14 minutes to build here, at -O1 7); the end-to-end scripts run once, in the plain build. The
+# Windows test programs run under Wine on a private X server.
 test: build sanitize windows
 	ctest --preset default
 	ctest --preset sanitize
