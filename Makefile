@@ -5,6 +5,9 @@
 # make windows: the Windows programs and their tests, cross-compiled into build-windows/.
 # make windows-package: the Windows zip and the per-user installer, in build-windows/.
 # Each target installs only its own lists from scripts/packages/.
+# The unit and Qt tests run side by side, one to a core; the system tests one at a time.
+JOBS ?= $(shell nproc)
+
 .PHONY: deps-run deps-test deps-package deps-fuzz deps-windows build run test sanitize windows windows-package package bench fuzz clean
 
 deps-run:
@@ -38,8 +41,8 @@ build: deps-test
 # 14 minutes to build here, at -O1 7); the end-to-end scripts run once, in the plain build. The
 # Windows test programs run under Wine on a private X server.
 test: build sanitize windows
-	ctest --preset default
-	ctest --preset sanitize
+	ctest --preset default --parallel $(JOBS)
+	ctest --preset sanitize --parallel $(JOBS)
 	bash scripts/run-windows-tests.sh
 
 sanitize: deps-test
