@@ -742,6 +742,39 @@ private slots:
         QVERIFY(rig.Dialog->Edit(1)->isEnabled());
     }
 
+    void keysTurnThePagesFromAnywhere_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("page");
+        const int ctrl = Qt::ControlModifier;
+        const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+        QTest::newRow("Ctrl+Tab in the list") << "ListBox1" << int(Qt::Key_Tab) << ctrl << 1;
+        QTest::newRow("Ctrl+Tab on a button below") << "Button1" << int(Qt::Key_Tab) << ctrl << 1;
+        QTest::newRow("Ctrl+Page Down") << "Button2" << int(Qt::Key_PageDown) << ctrl << 1;
+        QTest::newRow("Ctrl+Shift+Tab round to the last") << "ListBox1" << int(Qt::Key_Backtab) << ctrlShift << 4;
+        QTest::newRow("Ctrl+Page Up round to the last") << "Button1" << int(Qt::Key_PageUp) << ctrl << 4;
+    }
+
+    void keysTurnThePagesFromAnywhere()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, page);
+        DialogRig rig;
+        rig.Build();
+        rig.Open();
+        QVERIFY(QTest::qWaitForWindowActive(rig.Dialog.get()));
+        auto* pages = rig.Child<QTabWidget>("Settei_Tab");
+        QCOMPARE(pages->currentIndex(), 0);
+        auto* start = rig.Child<QWidget>(focus.toLatin1().constData());
+        start->setFocus();
+        QTest::keyClick(start, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(pages->currentIndex(), page);
+    }
+
     void eachOpeningSelectsTheFirstRowAndKeepsThePage()
     {
         DialogRig rig;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPointer>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
@@ -73,6 +74,17 @@ TTabPager::TTabPager(const TServices& services, QWidget* parent)
     connect(ui.Button5, &QPushButton::clicked, this, &TTabPager::Button5Click);
     connect(ui.Button6, &QPushButton::clicked, this, &TTabPager::Button6Click);
     TEnterPressesButton::Install(*this);
+    // The pages turn from the keyboard wherever the focus is, the buttons below them included,
+    // as the system's property sheets turn on Windows.
+    const std::pair<QKeyCombination, int> turns[] = {{Qt::CTRL | Qt::Key_Tab, 1},
+                                                     {Qt::CTRL | Qt::Key_PageDown, 1},
+                                                     {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1},
+                                                     {Qt::CTRL | Qt::Key_PageUp, -1}};
+    for (const auto& [keys, step] : turns)
+        connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, this, [this, step = step] {
+            const int count = ui.Settei_Tab->count();
+            ui.Settei_Tab->setCurrentIndex((ui.Settei_Tab->currentIndex() + step + count) % count);
+        });
 
     FormCreate();
 }

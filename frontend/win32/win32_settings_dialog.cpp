@@ -84,9 +84,54 @@ TWin32SettingsDialog::~TWin32SettingsDialog()
 
 bool TWin32SettingsDialog::Run(HWND owner)
 {
-    return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_TABPAGER), owner,
-                           reinterpret_cast<DLGPROC>(&TWin32SettingsDialog::Procedure),
-                           reinterpret_cast<LPARAM>(this)) == IDOK;
+    // The dialog box's loop shows each message to the thread's filter before the dialog manager
+    // takes Ctrl+Tab for a plain Tab.
+    const HHOOK filter = SetWindowsHookExW(WH_MSGFILTER, &TWin32SettingsDialog::KeyFilter, nullptr, GetCurrentThreadId());
+    const bool saved = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_TABPAGER), owner,
+                                       reinterpret_cast<DLGPROC>(&TWin32SettingsDialog::Procedure),
+                                       reinterpret_cast<LPARAM>(this)) == IDOK;
+    if (filter)
+        UnhookWindowsHookEx(filter);
+    return saved;
+}
+
+LRESULT CALLBACK TWin32SettingsDialog::KeyFilter(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == MSGF_DIALOGBOX) {
+        const auto& message = *reinterpret_cast<const MSG*>(lParam);
+        // The file dialog and the message boxes run loops of their own through the same filter;
+        // only a dialog of this procedure holds one of these objects.
+        const HWND root = GetAncestor(message.hwnd, GA_ROOT);
+        if (root && GetWindowLongPtrW(root, DWLP_DLGPROC) == reinterpret_cast<LONG_PTR>(&Procedure)) {
+            auto* self = reinterpret_cast<TWin32SettingsDialog*>(GetWindowLongPtrW(root, DWLP_USER));
+            if (self && self->TurnPage(message))
+                return TRUE;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+bool TWin32SettingsDialog::TurnPage(const MSG& key)
+{
+    if (key.message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0)
+        return false;
+    int step = 0;
+    if (key.wParam == VK_TAB)
+        step = GetKeyState(VK_SHIFT) < 0 ? -1 : 1;
+    else if (key.wParam == VK_NEXT)
+        step = 1;
+    else if (key.wParam == VK_PRIOR)
+        step = -1;
+    else
+        return false;
+    const HWND tabs = Control(IDC_SETTEI_TAB);
+    const int page = (static_cast<int>(SendMessageW(tabs, TCM_GETCURSEL, 0, 0)) + step + PageCount) % PageCount;
+    SendMessageW(tabs, TCM_SETCURSEL, page, 0);
+    ShowPage(page);
+    // Focus on a control of the page just hidden goes to the tabs, as a click on them takes it.
+    if (!IsWindowVisible(GetFocus()))
+        SendMessageW(Dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(tabs), TRUE);
+    return true;
 }
 
 INT_PTR CALLBACK TWin32SettingsDialog::Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

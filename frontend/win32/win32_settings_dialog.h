@@ -12,6 +12,7 @@
 
 struct HWND__;
 struct HFONT__;
+struct tagMSG;
 
 namespace mirtel {
 
@@ -52,6 +53,10 @@ private:
     static long long __stdcall Procedure(HWND__* dialog, unsigned message, unsigned long long wParam,
                                          long long lParam);
     long long OnMessage(unsigned message, unsigned long long wParam, long long lParam);
+    static long long __stdcall KeyFilter(int code, unsigned long long wParam, long long lParam);
+    // Ctrl+Tab and Ctrl+Page Down go to the next page, with Shift or Page Up to the one before,
+    // round the end, as the system's property sheets do. True when the key was one of them.
+    bool TurnPage(const tagMSG& key);
 
     void InitDialog();
     void SetFonts();

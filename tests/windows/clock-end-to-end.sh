@@ -108,6 +108,22 @@ probe dialog > "$WINEPREFIX/dialog.txt"
 dialog_field() { sed -n "s/^$1=//p" "$WINEPREFIX/dialog.txt"; }
 check "the dialog's client area is 423 x 276" test "$(dialog_field client)" = 423x276
 check "the tab control has five pages" test "$(dialog_field 900.pages)" = 5
+check "the first page shows first" \
+  bash -c '[ "$1 $2 $3" = "0 1 0" ]' _ "$(dialog_field 900.current)" "$(dialog_field 1001.visible)" "$(dialog_field 1111.visible)"
+
+# The pages turn from the keyboard as in the system's property sheets: Ctrl+Tab to the next,
+# Ctrl+Shift+Tab back, round past the first to the last.
+xdotool key ctrl+Tab
+for _ in $(seq 20); do [ "$(dialog_value 900.current)" = 1 ] && break; sleep 0.1; done
+probe dialog > "$WINEPREFIX/pages.txt"
+page_field() { sed -n "s/^$1=//p" "$WINEPREFIX/pages.txt"; }
+check "Ctrl+Tab turns to the second page" \
+  bash -c '[ "$1 $2 $3" = "1 0 1" ]' _ "$(page_field 900.current)" "$(page_field 1001.visible)" "$(page_field 1111.visible)"
+xdotool key ctrl+shift+Tab ctrl+shift+Tab
+for _ in $(seq 20); do [ "$(dialog_value 900.current)" = 4 ] && break; sleep 0.1; done
+probe dialog > "$WINEPREFIX/pages.txt"
+check "Ctrl+Shift+Tab turns back round to the last page" \
+  bash -c '[ "$1 $2 $3" = "4 0 1" ]' _ "$(page_field 900.current)" "$(page_field 1001.visible)" "$(page_field 1419.visible)"
 check "the sound list has eight rows, the first chosen" \
   bash -c '[ "$1" = 8 ] && [ "$2" = 0 ]' _ "$(dialog_field 1001.rows)" "$(dialog_field 1001.selected)"
 check "the countdown fields show 3, 5 and 10 minutes" \

@@ -59,8 +59,10 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM)
         std::printf("%d.selected=%d\n%d.rows=%d\n", id, static_cast<int>(SendMessageW(control, LB_GETCURSEL, 0, 0)),
                     id, static_cast<int>(SendMessageW(control, LB_GETCOUNT, 0, 0)));
     } else if (kind == WC_TABCONTROLW) {
-        std::printf("%d.pages=%d\n", id, static_cast<int>(SendMessageW(control, TCM_GETITEMCOUNT, 0, 0)));
+        std::printf("%d.pages=%d\n%d.current=%d\n", id, static_cast<int>(SendMessageW(control, TCM_GETITEMCOUNT, 0, 0)),
+                    id, static_cast<int>(SendMessageW(control, TCM_GETCURSEL, 0, 0)));
     }
+    std::printf("%d.visible=%d\n", id, IsWindowVisible(control) != 0);
     if (kind == L"Button") {
         std::printf("%d.caption=", id);
         PrintText(control);
