@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ public:
     // False when a character has no code in code page 932. Kept bytes are written back as
     // they are.
     static bool ToCp932(std::string_view text, std::string& bytes);
+
+    // The UTF-8 bytes of one code point.
+    static void AppendUtf8(std::string& out, std::uint32_t codePoint);
 };
 
 }  // namespace mirtel

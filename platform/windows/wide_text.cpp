@@ -2,31 +2,14 @@
 
 #include <cstdint>
 
+#include "text_codec.h"
+
 namespace mirtel {
 
 namespace {
 
 bool IsLead(std::uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsTrail(std::uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
-void AppendUtf8(std::string& out, std::uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // The code point at text[i], advancing i; nothing for a malformed or overlong sequence.
 std::optional<std::uint32_t> NextCodePoint(std::string_view text, std::size_t& i)
@@ -94,12 +77,12 @@ std::string Utf8FromWide(std::wstring_view text)
         if (IsLead(unit) && i + 1 < text.size()) {
             const auto next = static_cast<std::uint32_t>(static_cast<std::uint16_t>(text[i + 1]));
             if (IsTrail(next)) {
-                AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+                TTextCodec::AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
                 ++i;
                 continue;
             }
         }
-        AppendUtf8(out, unit);
+        TTextCodec::AppendUtf8(out, unit);
     }
     return out;
 }
