@@ -53,6 +53,8 @@ def main():
     strings = text[strings_at:languages_at].decode("utf-16-le", "replace").split("\x00")
     out = sys.stdout.buffer
     for s in strings:
+        # A licence page's text is led by its format (plain or RTF) as a control character.
+        s = s.lstrip("\x01\x02\x11\x12")
         if s:
             out.write(s.encode("utf-8") + b"\x00")
 
