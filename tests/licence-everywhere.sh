@@ -93,9 +93,11 @@ check "the metadata's own licence is one AppStream accepts" \
   grep -qxE 'FSFAP|CC0-1.0|MIT|0BSD' <<<"$(metainfo_licence "$metainfo" metadata_license)"
 
 echo "The README"
-readme_lines=$(grep -v '^#' "$root/README.md" | grep -ciE 'licen[cs]e')
-check "the README speaks of the licence on one line ($readme_lines)" test "$readme_lines" -eq 1
-says "the README" "$(grep -v '^#' "$root/README.md" | grep -iE 'licen[cs]e' | grep -oE '\bMIT\b' | sort -u | tr '\n' ' ' | sed 's/ $//')"
+# Every licence the README names, by the names licences go by.
+readme_names=$(grep -oiE '\b(MIT|Expat|L?GPL[-0-9.+]*|BSD[-0-9a-z]*|Apache[-0-9.]*|MPL[-0-9.]*|CC[-0-9A-Z.]+|proprietary)\b' "$root/README.md" |
+               sort -u | tr '\n' ' ' | sed 's/ $//')
+check "the README says under which licence" grep -qiE 'released under the MIT licen[cs]e' "$root/README.md"
+says "the README" "$readme_names"
 
 echo "The Windows sources"
 rc_line=$(sed -nE 's/.*VALUE "LegalCopyright", "(.*)".*/\1/p' "$root/app/windows/mirtel.rc")
