@@ -42,6 +42,7 @@ Var RemoveCheck
 !define MUI_WELCOMEFINISHPAGE_BITMAP "${WIZARD}"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\mirtel.exe"
+!define MUI_CUSTOMFUNCTION_UNGUIINIT un.WidenUninstallButton
 
 !insertmacro MUI_PAGE_WELCOME
 ; The licence asks for no consent: the page shows it, and Next goes on.
@@ -60,8 +61,10 @@ UninstPage custom un.SettingsPage un.SettingsPageLeave
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Japanese"
 
-; NSIS's Japanese texts write this one button in half-width katakana.
+; NSIS's Japanese texts write this one button in half-width katakana, and the confirmation page's
+; sentence in a passive that does not fit its subject.
 LangString ^UninstallBtn ${LANG_JAPANESE} "アンインストール(&U)"
+LangString ^UninstallingText ${LANG_JAPANESE} "MIRTEL を以下のフォルダからアンインストールします。「アンインストール」をクリックすると始まります。"
 
 VIProductVersion "${VERSION}.0.0"
 VIAddVersionKey /LANG=${LANG_JAPANESE} "ProductName" "MIRTEL"
@@ -164,6 +167,30 @@ Function un.onInit
   ${IfNot} ${Errors}
     StrCpy $RemoveSettings 1
   ${EndIf}
+FunctionEnd
+
+; The full-width "アンインストール(&U)" is wider than NSIS's buttons: the button grows to the
+; left by a third of its width, and Back moves left with it.
+Function un.WidenUninstallButton
+  System::Call "*(i, i, i, i) p .r9"
+  GetDlgItem $0 $HWNDPARENT 1
+  System::Call "user32::GetWindowRect(p r0, p r9)"
+  System::Call "user32::MapWindowPoints(p 0, p $HWNDPARENT, p r9, i 2)"
+  System::Call "*$9(i .r1, i .r2, i .r3, i .r4)"
+  IntOp $5 $3 - $1
+  IntOp $6 $5 / 3
+  IntOp $7 $1 - $6
+  IntOp $8 $5 + $6
+  IntOp $4 $4 - $2
+  ; SWP_NOZORDER | SWP_NOACTIVATE, and SWP_NOSIZE for Back.
+  System::Call "user32::SetWindowPos(p r0, p 0, i r7, i r2, i r8, i r4, i 0x14)"
+  GetDlgItem $0 $HWNDPARENT 3
+  System::Call "user32::GetWindowRect(p r0, p r9)"
+  System::Call "user32::MapWindowPoints(p 0, p $HWNDPARENT, p r9, i 2)"
+  System::Call "*$9(i .r1, i .r2)"
+  IntOp $1 $1 - $6
+  System::Call "user32::SetWindowPos(p r0, p 0, i r1, i r2, i 0, i 0, i 0x15)"
+  System::Free $9
 FunctionEnd
 
 ; The settings are the user's: they stay unless the user asks for them to go.
