@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One licence everywhere: LICENSE holds the MIT licence, and every place that states a licence
 # states that one, in the same words where it carries the text: the Debian copyright file, the
-# AppStream metadata, the README, the Windows version resource and installer script; with
+# AppStream metadata, the README, the manual, the Windows version resource and installer script; with
 # --installed, the copyright file and the metadata as the .deb takes them from the install tree;
 # with --windows, the built zip, mirtel.exe and the installer with its licence page.
 # Usage: licence-everywhere.sh [--installed BUILD_DIR] [--windows WINDOWS_BUILD_DIR]
@@ -98,6 +98,11 @@ readme_names=$(grep -oiE '\b(MIT|Expat|L?GPL[-0-9.+]*|BSD[-0-9a-z]*|Apache[-0-9.
                sort -u | tr '\n' ' ' | sed 's/ $//')
 check "the README says under which licence" grep -qiE 'released under the MIT licen[cs]e' "$root/README.md"
 says "the README" "$readme_names"
+
+echo "The manual"
+manual_line=$(grep -E 'ライセンスで配布' "$root/data/Razeror.html")
+check "the manual names the holders" grep -qF "$holder" <<<"$manual_line"
+says "the manual" "$(grep -oE '[A-Za-z0-9.+-]+ ライセンスで配布' <<<"$manual_line" | sed 's/ .*//')"
 
 echo "The Windows sources"
 rc_line=$(sed -nE 's/.*VALUE "LegalCopyright", "(.*)".*/\1/p' "$root/app/windows/mirtel.rc")
