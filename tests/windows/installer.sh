@@ -82,7 +82,8 @@ check "the installer's texts are full-width Japanese, with no NSIS line" texts_a
 check "the uninstaller's texts are full-width Japanese, with no NSIS line" texts_are_windows_own "$folder/uninstall.exe"
 check "the uninstall button reads アンインストール(&U)" grep -qx 'アンインストール(&U)' <(strings_of "$folder/uninstall.exe")
 check "the installer carries a picture of its own, not NSIS's" \
-  bash -c '! python3 "$1" --contains /usr/share/nsis/Contrib/Graphics/Wizard/win.bmp "$2" &&
+  bash -c 'python3 "$1" --contains "$(dirname "$2")/packaging/windows/wizard/wizard.bmp" "$2" &&
+           ! python3 "$1" --contains /usr/share/nsis/Contrib/Graphics/Wizard/win.bmp "$2" &&
            ! python3 "$1" --contains /usr/share/nsis/Contrib/Graphics/Wizard/nsis3-metro.bmp "$2"' \
   _ "$here/windows/nsis-strings.py" "$setup"
 check "the uninstaller is registered for this user" \

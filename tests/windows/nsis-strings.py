@@ -4,7 +4,6 @@ unpacked from the LZMA data that follows NSIS's first header, each ended by a NU
 --contains FILE it prints nothing and succeeds when the installer's data hold FILE's bytes.
 Usage: nsis-strings.py EXE | nsis-strings.py --contains FILE EXE"""
 import lzma
-import re
 import struct
 import sys
 
