@@ -31,7 +31,6 @@ void TClockCore::Timer1Timer()
     if (Buttons_.CountdownDown() < 0)
         View.SetPanel1Text("");
 
-    ClockState.NowSeconds = now;
     const bool counting = Buttons_.CountdownDown() >= 0;
     if (counting)
         UpdateCountdown();
@@ -144,13 +143,13 @@ void TClockCore::Click(TButtonId button)
 void TClockCore::CountdownClick()
 {
     SampleForClick();
-    Countdown_.Click(ClockState.LastSampled, ClockState.BootSampled);
+    Countdown_.Click(ClockState.BootSampled);
 }
 
 void TClockCore::SpeedButton4Click()
 {
     SampleForClick();
-    Stopwatch_.Click4(ClockState.LastSampled, ClockState.BootSampled, Buttons_, View);
+    Stopwatch_.Click4(ClockState.BootSampled, Buttons_, View);
 }
 
 void TClockCore::SampleForClick()

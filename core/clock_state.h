@@ -21,8 +21,6 @@ struct TClockState {
     // The boot clock, read together with LastSampled.
     std::int64_t BootSampled = 0;
     TClockTime TickTime;
-    // The tick's reading as whole seconds since the epoch.
-    std::int64_t NowSeconds = 0;
     // The last run's readings of the wall and boot clocks; none before the first run.
     std::optional<std::int64_t> RunWallMs;
     std::int64_t RunBootMs = 0;

@@ -5,9 +5,8 @@
 
 namespace mirtel {
 
-void TCountdown::Click(std::int64_t clickMs, std::int64_t clickBootMs)
+void TCountdown::Click(std::int64_t clickBootMs)
 {
-    Countdown.Start = DecodeLocal(clickMs).Time;
     Countdown.StartBootMs = clickBootMs;
     // A new count, or none: the end of an earlier one no longer releases anything.
     Countdown.Sounding = false;

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "clock_settings.h"
-#include "clock_time.h"
 #include "sound_player.h"
 #include "speed_buttons.h"
 #include "view_cache.h"
@@ -12,9 +11,7 @@
 namespace mirtel {
 
 struct TCountdownState {
-    // Time of day of the last click on any countdown button.
-    TClockTime Start;
-    // That click on the boot clock. Counting on the boot clock keeps a countdown true across
+    // The last click on any countdown button, on the boot clock. Counting on the boot clock keeps a countdown true across
     // midnight, daylight saving, a clock set forward or back, and a suspend; counting from the
     // click itself gives it its whole length.
     std::int64_t StartBootMs = 0;
@@ -34,7 +31,7 @@ struct TCountdownState {
 class TCountdown {
 public:
     // Any click on the three buttons, whichever way the button went.
-    void Click(std::int64_t clickMs, std::int64_t clickBootMs);
+    void Click(std::int64_t clickBootMs);
     // The tick's step while a countdown button is down. `soundHeard` says whether a sound of
     // the clock was still heard when the run began, before it started any of its own.
     void Update(std::int64_t bootMs, bool soundHeard, const TClockSettings& settings,

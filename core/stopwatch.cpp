@@ -25,8 +25,7 @@ std::string StopwatchText(const TStopwatchTime& t)
     return text;
 }
 
-void TStopwatch::Click4(std::int64_t clickMs, std::int64_t clickBootMs, TSpeedButtons& buttons,
-                        TViewCache& view)
+void TStopwatch::Click4(std::int64_t clickBootMs, TSpeedButtons& buttons, TViewCache& view)
 {
     if (buttons.Down(SpeedButton4)) {
         view.SetButtonCaption(SpeedButton4, "stop");
@@ -41,7 +40,6 @@ void TStopwatch::Click4(std::int64_t clickMs, std::int64_t clickBootMs, TSpeedBu
             view.SetPanel2Text(StopwatchText(Stopwatch.Total));
         view.SetButtonCaption(SpeedButton5, buttons.Down(SpeedButton5) ? "rap" : "reset");
     }
-    Stopwatch.Start = DecodeLocal(clickMs).Time;
     Stopwatch.StartBootMs = clickBootMs;
 }
 

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "clock_time.h"
 #include "speed_buttons.h"
 #include "view_cache.h"
 
@@ -21,9 +20,7 @@ struct TStopwatchTime {
 std::string StopwatchText(const TStopwatchTime& t);
 
 struct TStopwatchState {
-    // Time of day of the last click on SpeedButton4.
-    TClockTime Start;
-    // That click on the boot clock: a run over midnight, a daylight-saving change, a clock
+    // The last click on SpeedButton4, on the boot clock: a run over midnight, a daylight-saving change, a clock
     // set forward or back, or a suspend counts the time that truly passed, and the seconds
     // turn over on the stopwatch's own, counted from the click.
     std::int64_t StartBootMs = 0;
@@ -40,8 +37,7 @@ struct TStopwatchState {
 // The stopwatch behind SpeedButton4 ("start"/"stop"), SpeedButton5 ("reset"/"rap") and Panel2.
 class TStopwatch {
 public:
-    void Click4(std::int64_t clickMs, std::int64_t clickBootMs, TSpeedButtons& buttons,
-                TViewCache& view);
+    void Click4(std::int64_t clickBootMs, TSpeedButtons& buttons, TViewCache& view);
     void Click5(std::int64_t clickBootMs, TSpeedButtons& buttons, TViewCache& view);
     // The tick's step while SpeedButton4 is down.
     void Update(std::int64_t bootMs, const TSpeedButtons& buttons, TViewCache& view);

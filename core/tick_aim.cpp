@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace mirtel {
+
 int TTickAim::DelayMs(std::int64_t dueMs, std::int64_t nowMs)
 {
     const std::int64_t delay = dueMs + MarginMs - nowMs;
@@ -16,3 +18,5 @@ std::int64_t TTickAim::ExpiryNs(std::int64_t dueMs, std::int64_t nowMs, std::int
         return std::min(dueMs, nowMs + LongestWaitMs) * NsPerMs;
     return systemNowNs + std::clamp<std::int64_t>(dueMs - nowMs, 0, LongestWaitMs) * NsPerMs;
 }
+
+}  // namespace mirtel

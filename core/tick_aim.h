@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace mirtel {
+
 // Where the timer is set for a run due at a wall-clock instant. A run that is due already comes
 // at once, never as a queue; and since something is due at least once a second, a clock set
 // back meanwhile never holds the tick longer than that.
@@ -23,3 +25,5 @@ private:
     static constexpr std::int64_t MarginMs = 2;
     static constexpr std::int64_t AgreementMs = 1000;
 };
+
+}  // namespace mirtel

@@ -4,18 +4,14 @@
 # longest flip after the true second, and the seconds with no flip at all).
 # MEASURE_SECONDS sets how long the flips are watched (25 s); MIRTEL another build of the clock.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-tool_source=${FLIP_LATENCY_SOURCE:-$here/../../shared/tools/flip-latency.c}
-[ -f "$tool_source" ] || { echo "measure-activate-flood: set FLIP_LATENCY_SOURCE to flip-latency.c" >&2; exit 1; }
-tool_source=$(realpath "$tool_source")
-mirtel=$(realpath "${MIRTEL:-$here/../build/ui/mirtel}")
 seconds=${MEASURE_SECONDS:-25}
-source "$here/x-session.sh"
-cc -O2 -o "$work/flip-latency" "$tool_source" -lX11 -lXdamage -lXfixes
+source "$(dirname "$0")/measure-common.sh"
+mirtel=$(clock_binary measure-activate-flood)
+build_flip_latency measure-activate-flood
 
 export TZ=UTC LC_ALL=C.UTF-8 SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/config"
 start_x_session
-setsid dbus-daemon --config-file="$here/../tests/private-bus.conf" --nofork --nopidfile \
+setsid dbus-daemon --config-file="$measure_root/tests/private-bus.conf" --nofork --nopidfile \
   --address="unix:path=$work/bus" >"$work/bus.log" 2>&1 &
 pids+=($!)
 wait_for 10 test -S "$work/bus"

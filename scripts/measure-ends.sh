@@ -6,11 +6,10 @@
 # return is timed (true moment: 1 s after the click). Times come from the X server's damage
 # reports, stamped on receipt. ROUNDS sets how many of each (3); MIRTEL another build.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-mirtel=$(realpath "${MIRTEL:-build/ui/mirtel}")
 rounds=${ROUNDS:-3}
-source scripts/x-session.sh
-cc -O2 -o "$work/window-events" bench/window_events.c -lX11 -lXdamage -lXfixes
+source "$(dirname "$0")/measure-common.sh"
+mirtel=$(clock_binary measure-ends)
+cc -O2 -o "$work/window-events" "$measure_root/bench/window_events.c" -lX11 -lXdamage -lXfixes
 start_x_session
 
 store="$work/mirtel/registry.reg"

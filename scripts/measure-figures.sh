@@ -2,10 +2,9 @@
 # Measures the clock beside xclock -digital -update 1 under Xvfb with openbox: time from
 # launch to the mapped window, resident memory after a minute, CPU time over that minute.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-mirtel=$(realpath build/app/linux/mirtel)
 seconds=${MEASURE_SECONDS:-60}
-source scripts/x-session.sh
+source "$(dirname "$0")/measure-common.sh"
+mirtel=$(clock_binary measure-figures)
 start_x_session
 
 ticks=$(getconf CLK_TCK)
@@ -20,7 +19,11 @@ launch() { # window name, then the command
   setsid "$@" >/dev/null 2>&1 &
   pid=$!
   pids+=($pid)
-  until xdotool search --onlyvisible --name "$name" >/dev/null 2>&1; do sleep 0.005; done
+  local limit=$((SECONDS + 20))
+  until xdotool search --onlyvisible --name "$name" >/dev/null 2>&1; do
+    [ $SECONDS -lt $limit ] || { echo "no window $name" >&2; return 1; }
+    sleep 0.005
+  done
   end=$(date +%s%N)
   echo "$pid $(((end - start) / 1000000))"
 }

@@ -4,47 +4,19 @@
 # one core, its wake-ups a second and its resident memory at the end.
 # MEASURE_SECONDS sets the length of the run (120 s); MIRTEL another build of the clock.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-# The tool sits in the folder shared beside the repository, or beside the main checkout when
-# this is a git worktree; FLIP_LATENCY_SOURCE names it anywhere else.
-tool_source=${FLIP_LATENCY_SOURCE:-}
-if [ -z "$tool_source" ]; then
-  tool_source="$here/../../shared/tools/flip-latency.c"
-  common=$(git -C "$here" rev-parse --path-format=absolute --git-common-dir 2>/dev/null || true)
-  if [ ! -f "$tool_source" ] && [ -n "$common" ]; then
-    tool_source="$(dirname "$common")/../shared/tools/flip-latency.c"
-  fi
-fi
-if [ ! -f "$tool_source" ]; then
-  echo "measure-flip: flip-latency.c is missing (looked for $tool_source); set FLIP_LATENCY_SOURCE" >&2
-  exit 1
-fi
-tool_source=$(realpath "$tool_source")
-cd "$here/.."
-mirtel=$(realpath "${MIRTEL:-build/app/linux/mirtel}")
-[ -x "$mirtel" ] || { echo "measure-flip: no clock at $mirtel; build it first" >&2; exit 1; }
 seconds=${MEASURE_SECONDS:-120}
-source scripts/x-session.sh
-
-cc -O2 -o "$work/flip-latency" "$tool_source" -lX11 -lXdamage -lXfixes
+source "$(dirname "$0")/measure-common.sh"
+mirtel=$(clock_binary measure-flip)
+build_flip_latency measure-flip
 start_x_session
 
-# CPU time of every thread in nanoseconds: finer than the clock ticks of /proc/PID/stat.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{n += $1} END {printf "%d", n}'; }
 rss_kb() { awk '/VmRSS/{print $2}' "/proc/$1/status"; }
 # Context switches of every thread: each is a wake-up of the process or a preemption.
 switches() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/{n += $2} END {print n}'; }
 
-launch() { # window name, then the command; prints the pid once the window shows
-  local name=$1; shift
-  setsid "$@" >"$work/$(basename "$1").log" 2>&1 &
-  pids+=($!)
-  wait_for 20 xdotool search --onlyvisible --name "$name" >/dev/null || { echo "no window $name" >&2; return 1; }
-  echo "${pids[-1]}"
-}
-
 clock=$(XDG_CONFIG_HOME="$work" SDL_AUDIODRIVER=dummy launch '^時計$' "$mirtel")
 xclock=$(launch '^xclock$' xclock -digital -update 1)
+pids+=("$clock" "$xclock")
 sleep 1
 
 "$work/flip-latency" -n 時計 -t "$seconds" -q -l "mirtel " >"$work/mirtel.flip" 2>/dev/null &

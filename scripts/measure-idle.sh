@@ -7,45 +7,24 @@
 # MEASURE_SECONDS sets the length of the run (60 s); MIRTEL another build of the clock; BARE
 # another bare window; STRACE_SECONDS the strace count (10 s, 0 for none).
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-tool_source=${FLIP_LATENCY_SOURCE:-}
-if [ -z "$tool_source" ]; then
-  tool_source="$here/../../shared/tools/flip-latency.c"
-  common=$(git -C "$here" rev-parse --path-format=absolute --git-common-dir 2>/dev/null || true)
-  if [ ! -f "$tool_source" ] && [ -n "$common" ]; then
-    tool_source="$(dirname "$common")/../shared/tools/flip-latency.c"
-  fi
-fi
-[ -f "$tool_source" ] || { echo "measure-idle: flip-latency.c is missing; set FLIP_LATENCY_SOURCE" >&2; exit 1; }
-tool_source=$(realpath "$tool_source")
-cd "$here/.."
-mirtel=$(realpath "${MIRTEL:-build/ui/mirtel}")
-bare=$(realpath "${BARE:-build/bench/bare_window}")
-[ -x "$mirtel" ] || { echo "measure-idle: no clock at $mirtel; build it first" >&2; exit 1; }
-[ -x "$bare" ] || { echo "measure-idle: no bare window at $bare; build bare_window first" >&2; exit 1; }
 seconds=${MEASURE_SECONDS:-60}
 strace_seconds=${STRACE_SECONDS:-10}
-source scripts/x-session.sh
-
-cc -O2 -o "$work/flip-latency" "$tool_source" -lX11 -lXdamage -lXfixes
+source "$(dirname "$0")/measure-common.sh"
+mirtel=$(clock_binary measure-idle)
+bare=${BARE:-$measure_root/build/bench/bare_window}
+[ -x "$bare" ] || { echo "measure-idle: no bare window at $bare; build bare_window first" >&2; exit 1; }
+bare=$(realpath "$bare")
+build_flip_latency measure-idle
 start_x_session
 
-cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{n += $1} END {printf "%d", n}'; }
 main_wakeups() { awk '/^voluntary_ctxt_switches/{print $2}' "/proc/$1/task/$1/status"; }
 status_kb() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status"; }
 pss_kb() { awk '/^Pss:/{print $2}' "/proc/$1/smaps_rollup"; }
 
-launch() { # window name, then the command; prints the pid once the window shows
-  local name=$1; shift
-  setsid "$@" >"$work/$(basename "$1").log" 2>&1 &
-  pids+=($!)
-  wait_for 20 xdotool search --onlyvisible --name "$name" >/dev/null || { echo "no window $name" >&2; return 1; }
-  echo "${pids[-1]}"
-}
-
 clock=$(XDG_CONFIG_HOME="$work" SDL_AUDIODRIVER=dummy launch '^時計$' "$mirtel")
 xclock=$(launch '^xclock$' xclock -digital -update 1)
 bare=$(launch '^bare$' "$bare")
+pids+=("$clock" "$xclock" "$bare")
 sleep 2
 
 "$work/flip-latency" -n 時計 -t "$seconds" -q -l "mirtel " >"$work/mirtel.flip" 2>/dev/null &

@@ -4,14 +4,10 @@
 # the seconds with no flip at all) and how much the clock grew while it played.
 # MEASURE_SECONDS sets how long the flips are watched (30 s); MIRTEL another build of the clock.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-tool_source=${FLIP_LATENCY_SOURCE:-$here/../../shared/tools/flip-latency.c}
-[ -f "$tool_source" ] || { echo "measure-long-sound: set FLIP_LATENCY_SOURCE to flip-latency.c" >&2; exit 1; }
-tool_source=$(realpath "$tool_source")
-mirtel=$(realpath "${MIRTEL:-$here/../build/ui/mirtel}")
 seconds=${MEASURE_SECONDS:-30}
-source "$here/x-session.sh"
-cc -O2 -o "$work/flip-latency" "$tool_source" -lX11 -lXdamage -lXfixes
+source "$(dirname "$0")/measure-common.sh"
+mirtel=$(clock_binary measure-long-sound)
+build_flip_latency measure-long-sound
 
 wav="$work/long.wav"
 python3 - "$wav" <<'PY'

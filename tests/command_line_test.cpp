@@ -8,6 +8,7 @@
 
 #include "command_line.h"
 
+namespace mirtel::test {
 namespace {
 
 using TAction = TCommandLine::TAction;
@@ -106,3 +107,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TAnswerCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace
+}  // namespace mirtel::test

@@ -2,6 +2,7 @@
 
 #include "platform_notice.h"
 
+namespace mirtel::test {
 namespace {
 
 struct Case {
@@ -36,3 +37,4 @@ INSTANTIATE_TEST_SUITE_P(Platforms, PlatformNotice,
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.Name); });
 
 }  // namespace
+}  // namespace mirtel::test

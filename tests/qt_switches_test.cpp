@@ -6,6 +6,7 @@
 
 #include "qt_switches.h"
 
+namespace mirtel::test {
 namespace {
 
 constexpr const char* Switch = "QT_XCB_NO_MITSHM";
@@ -50,3 +51,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, QtSwitches,
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.Name); });
 
 }  // namespace
+}  // namespace mirtel::test

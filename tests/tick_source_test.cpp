@@ -5,9 +5,7 @@
 
 #include "tick_aim.h"
 #include "timer_tick_source.h"
-#ifdef MIRTEL_HAVE_TIMERFD
 #include "timerfd_tick_source.h"
-#endif
 
 namespace {
 
@@ -44,7 +42,7 @@ private slots:
         QFETCH(qint64, due);
         QFETCH(qint64, now);
         QFETCH(int, delay);
-        QCOMPARE(TTickAim::DelayMs(due, now), delay);
+        QCOMPARE(mirtel::TTickAim::DelayMs(due, now), delay);
     }
 
     void Expiry_data()
@@ -76,16 +74,14 @@ private slots:
         QFETCH(qint64, now);
         QFETCH(qint64, systemNs);
         QFETCH(qint64, expiry);
-        QCOMPARE(qint64(TTickAim::ExpiryNs(due, now, systemNs)), expiry);
+        QCOMPARE(qint64(mirtel::TTickAim::ExpiryNs(due, now, systemNs)), expiry);
     }
 
     void SourceFiresOnceForAPassedBoundary_data()
     {
         QTest::addColumn<QString>("source");
         QTest::newRow("millisecond timer") << QStringLiteral("timer");
-#ifdef MIRTEL_HAVE_TIMERFD
         QTest::newRow("timerfd") << QStringLiteral("timerfd");
-#endif
     }
 
     // Aimed at a boundary long past, a source fires at once and only once; aimed again, it
@@ -97,11 +93,9 @@ private slots:
         auto tick = [&ticks] { ++ticks; };
         std::unique_ptr<mirtel::ITickSource> s;
         if (source == QStringLiteral("timer"))
-            s = std::make_unique<TTimerTickSource>();
-#ifdef MIRTEL_HAVE_TIMERFD
+            s = std::make_unique<mirtel::TTimerTickSource>();
         else
-            s = TTimerFdTickSource::Create();
-#endif
+            s = mirtel::TTimerFdTickSource::Create();
         QVERIFY(s);
         s->SetTick(tick);
 

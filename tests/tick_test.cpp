@@ -122,7 +122,7 @@ TEST_F(Tick, TheClockGoesOnWhileASoundPlays)
             ClickAt(t + 50, SpeedButton1);
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"11:59:59", "12:00:00", "12:00:01", "12:00:02"}));
-    EXPECT_EQ(Core.CountdownState().Start, (TClockTime{12, 0, 0, 652}));
+    EXPECT_EQ(Core.CountdownState().StartBootMs, LocalMs(2026, 5, 1, 12, 0, 0, 652));
     EXPECT_EQ(View.Panel1, "02:58");
     EXPECT_EQ(Sound.Paths(), std::vector<std::string>{"hour.wav"});
 }

@@ -196,7 +196,7 @@ private slots:
                 rig.Clock.Now = t + 100;
                 QTest::mouseClick(one, Qt::LeftButton);
                 QVERIFY(one->isChecked());
-                QCOMPARE(rig.Window->Core().CountdownState().Start, (TClockTime{12, 0, 1, 102}));
+                QCOMPARE(rig.Window->Core().CountdownState().StartBootMs, At(12, 0, 1, 102));
             }
             if (t == At(12, 0, 1, 202))
                 QCOMPARE(rig.Child<QLabel>("Panel1")->text(), QStringLiteral("03:00"));

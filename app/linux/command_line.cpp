@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
+namespace mirtel {
+
 namespace {
 
 // The options QGuiApplication and QApplication take from the command line, with one or two
@@ -111,3 +113,5 @@ std::optional<int> TCommandLine::Answer(int argc, char** argv, const TDisplayPro
     }
     return std::nullopt;
 }
+
+}  // namespace mirtel

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace mirtel {
+
 // The clock's command line, read before Qt is started: the clock's own options, the options
 // Qt takes itself (left in place for QApplication), and anything else, which is refused.
 class TCommandLine {
@@ -32,3 +34,5 @@ public:
     std::string Display;
     std::string Platform;
 };
+
+}  // namespace mirtel

@@ -26,6 +26,8 @@
 
 int main(int argc, char* argv[])
 {
+    using namespace mirtel;
+
     if (const auto exitCode = TCommandLine::Answer(argc, argv, TDisplayCheck::Problem))
         return *exitCode;
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace mirtel {
+
 namespace {
 
 // The platform plugin's name: Qt takes the first of a list split by ';', options after ':'.
@@ -78,3 +80,5 @@ void TPlatformNotice::Started()
         qt_message_output(type, QMessageLogContext(), message);
     Watch->Held.clear();
 }
+
+}  // namespace mirtel

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+namespace mirtel {
+
 // Qt's platform other than X11, chosen by the user: said in one line on standard error, and a
 // platform that cannot be started ends the program with status 1 instead of Qt's abort.
 class TPlatformNotice {
@@ -26,3 +28,5 @@ private:
     struct TWatch;
     std::unique_ptr<TWatch> Watch;
 };
+
+}  // namespace mirtel

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace mirtel {
+
 TQtSwitches::TQtSwitches()
 {
     // X11's shared-memory images cost a round trip to the server for each repaint, which for
@@ -21,3 +23,5 @@ void TQtSwitches::Withdraw()
         unsetenv(name.c_str());
     Names.clear();
 }
+
+}  // namespace mirtel

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace mirtel {
+
 // Settings of Qt's own that make the clock lighter, made for this program alone: each only
 // where the user has not set it, and taken back out of the environment once the application
 // has read them, so that programs the clock starts do not inherit them.
@@ -19,3 +21,5 @@ public:
 private:
     std::vector<std::string> Names;
 };
+
+}  // namespace mirtel

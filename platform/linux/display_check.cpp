@@ -4,6 +4,8 @@
 
 #include <xcb/xcb.h>
 
+namespace mirtel {
+
 std::string TDisplayCheck::Problem(const std::string& platform, const std::string& display)
 {
     const char* fromEnvironment = std::getenv("QT_QPA_PLATFORM");
@@ -27,3 +29,5 @@ std::string TDisplayCheck::Problem(const std::string& platform, const std::strin
         return "mirtel: cannot open the X display \"" + name + "\"" + Need;
     return {};
 }
+
+}  // namespace mirtel

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace mirtel {
+
 // Tells before Qt starts whether the X display can be reached, since Qt's xcb platform
 // aborts the program with a core dump when it cannot.
 class TDisplayCheck {
@@ -10,3 +12,5 @@ public:
     // not X11. `platform` and `display` are the command line's values, empty when not given.
     static std::string Problem(const std::string& platform, const std::string& display);
 };
+
+}  // namespace mirtel

@@ -5,12 +5,14 @@
 
 #include "clock_time.h"
 
+namespace mirtel {
+
 std::int64_t TSystemClock::NowMs() const
 {
     const std::int64_t now =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
-    const std::int64_t second = mirtel::EpochSecondOf(now);
+    const std::int64_t second = EpochSecondOf(now);
     if (second != ZoneCheckedSecond) {
         // With TZ unset this re-reads the zone file if it changed; with TZ set it keeps the zone
         // TZ names, as it should.
@@ -27,3 +29,5 @@ std::int64_t TSystemClock::BootMs() const
     clock_gettime(CLOCK_BOOTTIME, &t);
     return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
+
+}  // namespace mirtel

@@ -8,10 +8,12 @@
 
 #include "tick_source.h"
 
+namespace mirtel {
+
 // Wakes on the wall clock's own instant: a timerfd on CLOCK_REALTIME set to an absolute time
 // fires within tens of microseconds of it, where a millisecond timer is late by up to two. It
 // also fires at once when the wall clock is set, so that a step shows on the next tick.
-class TTimerFdTickSource : public QObject, public mirtel::ITickSource {
+class TTimerFdTickSource : public QObject, public ITickSource {
     Q_OBJECT
 
 public:
@@ -30,3 +32,5 @@ private:
     std::function<void()> Tick;
     QSocketNotifier Notifier;
 };
+
+}  // namespace mirtel

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace mirtel {
+
 QStringList TDataFiles::DefaultFolders()
 {
     // The data folder relative to the installed executable comes before the configured one,
@@ -22,3 +24,5 @@ std::string TDataFiles::Find(const std::string& relativePath) const
     }
     return {};
 }
+
+}  // namespace mirtel

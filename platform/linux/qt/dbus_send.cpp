@@ -3,6 +3,8 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 
+namespace mirtel {
+
 void SendThenPing(const QDBusConnection& bus, const QDBusMessage& message, int timeoutMs)
 {
     bus.send(message);
@@ -10,3 +12,5 @@ void SendThenPing(const QDBusConnection& bus, const QDBusMessage& message, int t
                                             QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")),
              QDBus::Block, timeoutMs);
 }
+
+}  // namespace mirtel

@@ -4,6 +4,10 @@
 
 #include "tick_source.h"
 
+namespace mirtel {
+
 // The most exact tick source the system offers: a timer on the wall clock's own instants where
 // there is one, else a millisecond timer. Both run in the Qt event loop.
-std::unique_ptr<mirtel::ITickSource> MakeTickSource();
+std::unique_ptr<ITickSource> MakeTickSource();
+
+}  // namespace mirtel

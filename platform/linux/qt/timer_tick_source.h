@@ -7,9 +7,11 @@
 
 #include "tick_source.h"
 
+namespace mirtel {
+
 // A millisecond timer aimed a little past each instant, for systems without a timer on the
 // wall clock's own instants.
-class TTimerTickSource : public QObject, public mirtel::ITickSource {
+class TTimerTickSource : public QObject, public ITickSource {
     Q_OBJECT
 
 public:
@@ -22,3 +24,5 @@ private:
     std::function<void()> Tick;
     QTimer Timer;
 };
+
+}  // namespace mirtel

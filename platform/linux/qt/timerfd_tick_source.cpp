@@ -10,6 +10,8 @@
 
 #include "tick_aim.h"
 
+namespace mirtel {
+
 namespace {
 
 std::int64_t SystemNowNs()
@@ -76,3 +78,5 @@ void TTimerFdTickSource::Fired()
     if (Tick)
         Tick();
 }
+
+}  // namespace mirtel

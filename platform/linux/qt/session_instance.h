@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace mirtel {
+
 // One clock per desktop session: the first clock owns a well-known name on the session bus
 // and answers org.freedesktop.Application; a later start asks it to show itself and ends. An
 // owner of the name that does not answer within AnswerMs (a hung clock, or another program)
@@ -43,3 +45,5 @@ private:
     // meanwhile join it, so that a flood of them leaves the tick its turns.
     bool ActivatePending = false;
 };
+
+}  // namespace mirtel

@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QFileInfo>
 
+namespace mirtel {
 
 namespace {
 
@@ -79,3 +80,5 @@ void TSessionInstance::ActivateAction(const QString&, const QVariantList&, const
 {
     Activate(platformData);
 }
+
+}  // namespace mirtel

@@ -2,6 +2,8 @@
 
 #include "tick_aim.h"
 
+namespace mirtel {
+
 TTimerTickSource::TTimerTickSource(QObject* parent) : QObject(parent)
 {
     Timer.setSingleShot(true);
@@ -16,3 +18,5 @@ void TTimerTickSource::Aim(std::int64_t dueMs, std::int64_t nowMs)
 {
     Timer.start(TTickAim::DelayMs(dueMs, nowMs));
 }
+
+}  // namespace mirtel
