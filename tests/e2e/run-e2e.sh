@@ -195,6 +195,45 @@ echo "heard: $("$bursts" "$work/countdown/out.raw")"
 check "the countdown sound was heard once" sh -c "'$bursts' '$work/countdown/out.raw' | grep -q '^bursts=1 '"
 fi
 
+# The outer bottom edge: the client's bottom and the frame below it.
+outer_bottom() {
+  local y h b
+  y=$(xwininfo -id "$WID" | awk '/Absolute upper-left Y/{print $4}')
+  h=$(client_height)
+  read -r _ _ _ b < <(frame_extents | sed -e 's/,//g')
+  echo "$((y + h + b))"
+}
+outer_top() { local c; c=$(outer_corner); echo "${c#*,}"; }
+screen_bottom=$(xwininfo -root | awk '/Height:/{print $2}')
+
+# A clock parked just above the bottom edge of the screen, with (framed) or without (fixed) its
+# frame: the panel row lifts it just enough to be seen whole, and it goes back down after.
+bottom_edge() { # name, then extra settings
+  local name=$1; shift
+  local settings=('"DM1"=dword:00000000' '"DS1"=dword:00000003' "\"Sound8\"=\"$work/short.wav\"" "$@")
+  write_settings "$name-measure" "${settings[@]}"
+  start_clock "$name-measure" || return
+  local collapsed=$(($(outer_bottom) - $(outer_top)))
+  quit_clock
+  local top=$((screen_bottom - collapsed - 4))
+  write_settings "$name" "${settings[@]}" "\"Top\"=dword:$(printf %08x "$top")"
+  start_clock "$name" || return
+  check "$name: parked 4 rows above the bottom edge" test "$(outer_top)" = "$top"
+  xdotool mousemove --window "$WID" 12 24 click 1
+  check "$name: panel row shown" wait_for 2 sh -c "test \"\$(xwininfo -id $WID | awk '/Height:/{print \$2}')\" -ge 57"
+  sleep 0.3
+  check "$name: lifted just enough to show the whole row" test "$(outer_bottom)" = "$screen_bottom"
+  check "$name: the countdown panel shows its time" panel_shows 2 68
+  check "$name: back at its own place after the row goes" wait_for 5 sh -c "test \"\$(xwininfo -id $WID | awk '/Height:/{print \$2}')\" -lt 57"
+  check "$name: at its own top again" wait_for 2 test "$(outer_top)" = "$top"
+  quit_clock
+  check "$name: the stored place is the user's own" grep -q "\"Top\"=dword:$(printf %08x "$top")" "$work/$name/mirtel/registry.reg"
+}
+
+echo "--- at the bottom edge of the screen"
+bottom_edge bottom
+bottom_edge bottom-fixed '"Option2"=dword:00000001'
+
 echo "--- on top and fixed"
 write_settings options '"Option1"=dword:00000001' '"Option2"=dword:00000001'
 if start_clock options; then
