@@ -119,6 +119,44 @@ private slots:
         QCOMPARE(rig.Sound.Plays.size(), std::size_t(button == "Button5" ? 1 : 0));
     }
 
+    // The control focused when the dialog opens and 保存終了 given the focus from code draw
+    // their focus mark, which the style leaves out (the picture without it differs) until the
+    // keyboard has moved the focus; a list clicked with the mouse marks its current row.
+    void focusedControlsShowTheirMark()
+    {
+        DialogOnDisk rig;
+        rig.Dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(rig.Dialog.get()));
+        const auto marked = [&](QWidget* widget) {
+            QVERIFY(widget);
+            QTRY_VERIFY(widget->hasFocus());
+            QVERIFY(rig.Dialog->testAttribute(Qt::WA_KeyboardFocusChange));
+            const QImage shown = widget->grab().toImage();
+            rig.Dialog->setAttribute(Qt::WA_KeyboardFocusChange, false);
+            const QImage unmarked = widget->grab().toImage();
+            rig.Dialog->setAttribute(Qt::WA_KeyboardFocusChange);
+            QVERIFY2(shown != unmarked, qPrintable(widget->objectName()));
+        };
+        marked(QApplication::focusWidget());
+        auto* save = rig.Dialog->findChild<QPushButton*>(QStringLiteral("Button1"));
+        save->setFocus();
+        marked(save);
+
+        auto* pages = rig.Dialog->findChild<QTabWidget*>(QStringLiteral("Settei_Tab"));
+        auto* list = rig.Dialog->findChild<QListWidget*>(QStringLiteral("ListBox1"));
+        for (int page = 0; page < pages->count() && !list->isVisible(); ++page)
+            pages->setCurrentIndex(page);
+        QVERIFY(list->isVisible());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+        QCOMPARE(list->currentRow(), 2);
+        QTRY_VERIFY(list->hasFocus());
+        const QRect row = list->visualItemRect(list->item(2));
+        const QImage focused = list->viewport()->grab(row).toImage();
+        save->setFocus();
+        QTRY_VERIFY(!list->hasFocus());
+        QVERIFY(list->viewport()->grab(row).toImage() != focused);
+    }
+
     void enterInAFieldPressesNoButton()
     {
         DialogOnDisk rig;

@@ -14,6 +14,7 @@
 #include "clock_label.h"
 #include "clock_core.h"
 #include "clock_settings.h"
+#include "focus_marks.h"
 #include "menu_commands.h"
 #include "message_box.h"
 #include "power_requests.h"
@@ -139,4 +140,6 @@ private:
     TWindowStateGuard Guard{*this, [this] { SayWindowHints(); }};
     TClockLabel DateLabel;
     TClockLabel TimeLabel;
+    // For the settings dialog and the boxes, which belong to this window.
+    TFocusMarks FocusMarks;
 };
