@@ -298,6 +298,8 @@ xdotool mousemove 900 900
 xdotool windowactivate --sync "$WID" 2>/dev/null || xdotool windowfocus --sync "$WID"
 xdotool key --window "$WID" Menu
 check "Menu opens the menu" wait_for 3 sh -c "test \$(xdotool search --onlyvisible --pid $CLOCK | sort -u | wc -l) -ge 2"
+# The menu takes the keyboard a moment after it shows.
+sleep 0.3
 xdotool key Escape
 check "Escape closes it" wait_for 3 sh -c "test \$(xdotool search --onlyvisible --pid $CLOCK | sort -u | wc -l) -eq 1"
 xdotool windowactivate --sync "$WID" 2>/dev/null || xdotool windowfocus --sync "$WID"
@@ -333,6 +335,33 @@ if [ -n "$box" ]; then
   xdotool key --window "$box" Escape 2>/dev/null
   wait_for 3 sh -c "! xdotool search --all --onlyvisible --pid $CLOCK --name '^確認\$' >/dev/null"
 fi
+quit_clock
+fi
+
+echo "--- fixed turned on from the dialog"
+write_settings from-dialog
+if start_clock from-dialog; then
+framed_corner=$(outer_corner)
+# The option as the dialog's 保存終了 stores it; the clock applies it when the dialog closes,
+# here with 変更破棄 (Escape), which writes nothing.
+sed -i 's/"Option2"=dword:00000000/"Option2"=dword:00000001/' "$work/from-dialog/mirtel/registry.reg"
+xdotool mousemove --window "$WID" 100 8 click 3
+sleep 0.3
+xdotool key Down Return
+dialog=""
+wait_for 5 sh -c "xdotool search --all --onlyvisible --pid $CLOCK --name '^設定\$' >/dev/null" && dialog=$(window_named 設定)
+check "the settings dialog opens" test -n "$dialog"
+if [ -n "$dialog" ]; then
+  sleep 0.3
+  xdotool key --window "$dialog" Escape 2>/dev/null
+  wait_for 3 sh -c "! xdotool search --all --onlyvisible --pid $CLOCK --name '^設定\$' >/dev/null"
+fi
+find_window
+check "no frame after the dialog" wait_for 3 test "$(frame_extents)" = "0, 0, 0, 0"
+check "client 153 x 32, as a frameless start gives" wait_for 3 test "$(client_size)" = "153x32"
+check "size hints of 153 x 32" sh -c "xprop -id $WID WM_NORMAL_HINTS | grep -q 'minimum size: 153 by 32'"
+check "outer top-left kept" test "$(outer_corner)" = "$framed_corner"
+check "nothing of the panel row below the buttons" nothing_below_buttons
 quit_clock
 fi
 
