@@ -13,6 +13,9 @@ source "$(dirname "$0")/../checks.sh"
 
 start_x_session || exit 1
 echo "window manager: $(wm_name)"
+# A grey desktop, so that black on the screen is the clock's own.
+xsetroot -solid '#808080'
+
 
 # Starts the clock with its own settings folder and sound output. Sets WID and CLOCK.
 start_clock() { # name, then an optional command prefix (faketime ...)
@@ -188,8 +191,26 @@ delay=$(awk -v a="$began" -v b="$clicked" 'BEGIN { printf "%.3f", a - b }')
 echo "countdown sound began ${delay}s after the click"
 # The click's time is read after xdotool returns, a few milliseconds after the clock saw it.
 check "its length after the click" awk -v d="$delay" 'BEGIN { exit !(d >= 2.8 && d <= 3.8) }'
+# The screen as the row collapses, a picture every 16 ms or so: once the rows below the panel
+# row's first ones no longer hold the row's black, the window has collapsed, and no later
+# picture may show that black in the rows just below the buttons.
+x=$(xwininfo -id "$WID" | awk '/Absolute upper-left X/{print $4}')
+y=$(xwininfo -id "$WID" | awk '/Absolute upper-left Y/{print $4}')
+for i in $(seq 1 60); do xwd -silent -root >"$work/collapse-$i.xwd"; done
+collapsed_frames=0
+black_frames=0
+for i in $(seq 1 60); do
+  below=$("$colours" "$work/collapse-$i.xwd" "$x" $((y + 46)) 153 8 | awk '/^000000 /{n = $2} END {print n + 0}')
+  [ "$collapsed_frames" -gt 0 ] || [ "$below" -lt 100 ] || continue
+  collapsed_frames=$((collapsed_frames + 1))
+  band=$("$colours" "$work/collapse-$i.xwd" "$x" $((y + 34)) 153 6 | awk '/^000000 /{n = $2} END {print n + 0}')
+  [ "$band" -gt 600 ] && black_frames=$((black_frames + 1))
+done
+rm -f "$work"/collapse-*.xwd
+echo "collapse: $black_frames of $collapsed_frames pictures after it show the row's black"
 check "window collapses again" wait_for 3 collapsed_ok
 check "and shows nothing of the panel row" nothing_below_buttons
+check "no picture of the collapse shows the row's black" test "$black_frames" = 0
 quit_clock
 echo "heard: $("$bursts" "$work/countdown/out.raw")"
 check "the countdown sound was heard once" sh -c "'$bursts' '$work/countdown/out.raw' | grep -q '^bursts=1 '"
