@@ -55,8 +55,10 @@ client_size() { xwininfo -id "$WID" | awk '/Width:/{w=$2} /Height:/{h=$2} END{pr
 client_height() { xwininfo -id "$WID" | awk '/Height:/{print $2}'; }
 map_state() { xwininfo -id "$WID" | awk '/Map State:/{print $3}'; }
 
-# KWin makes a decorated window at least as tall as its caption, whatever the size hints say;
-# the others give the client the 32 rows it asks for.
+# KWin makes the client of a decorated window at least as tall as its decoration's top and
+# bottom edges together (Breeze here: a title bar of 41 rows and no bottom edge), whatever the
+# size hints or the window type say, and does so for every program (xlogo -geometry 153x32
+# gets 153 x 41 too); the others give the client the 32 rows it asks for.
 collapsed_ok() {
   local size
   size=$(client_size)
