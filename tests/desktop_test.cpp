@@ -119,6 +119,44 @@ private slots:
         QCOMPARE(rig.Sound.Plays.size(), std::size_t(button == "Button5" ? 1 : 0));
     }
 
+    // The control focused when the dialog opens and 保存終了 given the focus from code draw
+    // their focus mark, which the style leaves out (the picture without it differs) until the
+    // keyboard has moved the focus; a list clicked with the mouse marks its current row.
+    void focusedControlsShowTheirMark()
+    {
+        DialogOnDisk rig;
+        rig.Dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(rig.Dialog.get()));
+        const auto marked = [&](QWidget* widget) {
+            QVERIFY(widget);
+            QTRY_VERIFY(widget->hasFocus());
+            QVERIFY(rig.Dialog->testAttribute(Qt::WA_KeyboardFocusChange));
+            const QImage shown = widget->grab().toImage();
+            rig.Dialog->setAttribute(Qt::WA_KeyboardFocusChange, false);
+            const QImage unmarked = widget->grab().toImage();
+            rig.Dialog->setAttribute(Qt::WA_KeyboardFocusChange);
+            QVERIFY2(shown != unmarked, qPrintable(widget->objectName()));
+        };
+        marked(QApplication::focusWidget());
+        auto* save = rig.Dialog->findChild<QPushButton*>(QStringLiteral("Button1"));
+        save->setFocus();
+        marked(save);
+
+        auto* pages = rig.Dialog->findChild<QTabWidget*>(QStringLiteral("Settei_Tab"));
+        auto* list = rig.Dialog->findChild<QListWidget*>(QStringLiteral("ListBox1"));
+        for (int page = 0; page < pages->count() && !list->isVisible(); ++page)
+            pages->setCurrentIndex(page);
+        QVERIFY(list->isVisible());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+        QCOMPARE(list->currentRow(), 2);
+        QTRY_VERIFY(list->hasFocus());
+        const QRect row = list->visualItemRect(list->item(2));
+        const QImage focused = list->viewport()->grab(row).toImage();
+        save->setFocus();
+        QTRY_VERIFY(!list->hasFocus());
+        QVERIFY(list->viewport()->grab(row).toImage() != focused);
+    }
+
     void enterInAFieldPressesNoButton()
     {
         DialogOnDisk rig;
@@ -241,40 +279,73 @@ private slots:
             QCOMPARE(list->visualItemRect(list->item(row)).height(), 16);
     }
 
-    // The desktop's opener is heard: its failure (no browser) is reported, its success is not,
+    // The desktop's opener is heard: only its own "no program" (exit 3) is reported; its
+    // success, a browser that ended badly (exit 4) and an opener killed on a signal are not,
     // and without an opener at all the report comes at once.
+    void helpViewerHearsTheOpener_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("reports");
+        QTest::newRow("shown") << QStringLiteral("exit 0") << 0;
+        QTest::newRow("no program") << QStringLiteral("exit 3") << 1;
+        QTest::newRow("the browser ended badly") << QStringLiteral("exit 4") << 0;
+        QTest::newRow("the opener waited for a browser killed on a signal")
+            << QStringLiteral("sh -c 'kill -SEGV $$'; exit 4") << 0;
+        QTest::newRow("the opener killed on a signal") << QStringLiteral("kill -SEGV $$") << 0;
+    }
+
     void helpViewerHearsTheOpener()
     {
+        QFETCH(QString, answer);
+        QFETCH(int, reports);
         TempFolder bin;
         const QString folder = QString::fromStdString(bin.Path.string());
         const QByteArray path = qgetenv("PATH");
         const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
-        qputenv("PATH", folder.toUtf8());
-        const QUrl manual = QUrl::fromLocalFile(QStringLiteral("/usr/share/mirtel/Razeror.html"));
+        qputenv("PATH", folder.toUtf8() + ":/usr/bin:/bin");
         TDesktopHelpViewer viewer;
         QWidget owner;
         int failures = 0;
-        viewer.Show(&owner, manual, [&] { ++failures; });
-        QCOMPARE(failures, 1);
 
-        const auto opener = [&](int status) {
-            QFile script(folder + QStringLiteral("/xdg-open"));
-            QVERIFY(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            script.write(QStringLiteral("#!/bin/sh\necho \"$1\" >\"%1/asked-%2\"\nexit %2\n")
-                             .arg(folder)
-                             .arg(status)
-                             .toUtf8());
-            script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        };
-        opener(0);
+        // The manual's name tells the fake opener how to answer. The last opening, which
+        // finds no program, waits until the one before it is about to end, so that once its
+        // report is in, every report of the row is in.
+        QFile script(folder + QStringLiteral("/xdg-open"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\n"
+                                    "case \"$1\" in\n"
+                                    "  *last.html) while [ ! -e \"%1/ended\" ]; do sleep 0.01; done; sleep 0.1; exit 3 ;;\n"
+                                    "esac\n"
+                                    "echo \"$1\" >\"%1/asked\"\n"
+                                    "touch \"%1/ended\"\n"
+                                    "%2\n")
+                         .arg(folder, answer)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+        const QUrl manual = QUrl::fromLocalFile(QStringLiteral("/usr/share/mirtel/Razeror.html"));
         viewer.Show(&owner, manual, [&] { ++failures; });
-        QTRY_VERIFY(QFile::exists(folder + QStringLiteral("/asked-0")));
-        opener(3);
-        viewer.Show(&owner, manual, [&] { ++failures; });
-        QTRY_COMPARE(failures, 2);
-        QFile asked(folder + QStringLiteral("/asked-3"));
+        viewer.Show(&owner, QUrl::fromLocalFile(QStringLiteral("/usr/share/mirtel/last.html")), [&] { ++failures; });
+        QTRY_COMPARE(failures, reports + 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(failures, reports + 1);
+        QFile asked(folder + QStringLiteral("/asked"));
         QVERIFY(asked.open(QIODevice::ReadOnly));
         QCOMPARE(asked.readAll().trimmed(), manual.toString().toUtf8());
+    }
+
+    void helpViewerWithoutAnOpenerReportsAtOnce()
+    {
+        TempFolder bin;
+        const QByteArray path = qgetenv("PATH");
+        const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+        qputenv("PATH", QByteArray::fromStdString(bin.Path.string()));
+        TDesktopHelpViewer viewer;
+        QWidget owner;
+        int failures = 0;
+        viewer.Show(&owner, QUrl::fromLocalFile(QStringLiteral("/usr/share/mirtel/Razeror.html")), [&] { ++failures; });
+        QCOMPARE(failures, 1);
     }
 
     void clockCaptionHasNoButtons()

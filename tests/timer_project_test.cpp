@@ -571,6 +571,55 @@ private slots:
         QCOMPARE(panel1->text(), QStringLiteral("01:00"));
     }
 
+    // Parked four rows above the bottom of the screen, the clock rises just enough for the
+    // panel row and goes back when it collapses; its place for the store stays the user's.
+    // Moved by the user while lifted, it stays where it was put.
+    void panelRowLiftsAWindowAtTheBottom_data()
+    {
+        QTest::addColumn<bool>("fixed");
+        QTest::addColumn<bool>("movedMeanwhile");
+        QTest::newRow("fixed") << true << false;
+        QTest::newRow("framed") << false << false;
+        QTest::newRow("framed, moved while lifted") << false << true;
+    }
+
+    void panelRowLiftsAWindowAtTheBottom()
+    {
+        QFETCH(bool, fixed);
+        QFETCH(bool, movedMeanwhile);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const int top = area.bottom() + 1 - 32 - 4;
+        Rig rig;
+        rig.Stored({{"Option2", fixed ? 1 : 0}, {"Top", top}, {"Left", 100}, {"DM1", 1}});
+        rig.Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.Window.get()));
+        rig.TickAt(At(12, 0, 0, 100));
+        QCOMPARE(rig.Window->pos(), QPoint(100, top));
+
+        auto* one = rig.Child<QToolButton>("SpeedButton1");
+        rig.Clock.Now = At(12, 0, 0, 300);
+        QTest::mouseClick(one, Qt::LeftButton);
+        rig.TickAt(At(12, 0, 0, 500));
+        QCOMPARE(rig.Window->height(), 57);
+        // The whole window, its frame included, ends on the work area's last row.
+        QTRY_COMPARE(rig.Window->frameGeometry().bottom(), area.bottom());
+        QCOMPARE(rig.Window->x(), 100);
+        QCOMPARE(rig.Window->Top(), top);
+        QCOMPARE(rig.Window->Left(), 100);
+        if (movedMeanwhile) {
+            rig.Window->move(300, 200);
+            QTRY_COMPARE(rig.Window->pos(), QPoint(300, 200));
+        }
+
+        rig.Clock.Now = At(12, 0, 1, 0);
+        QTest::mouseClick(one, Qt::LeftButton);  // cancels
+        rig.TickAt(At(12, 0, 1, 200));
+        QCOMPARE(rig.Window->height(), 32);
+        const QPoint own = movedMeanwhile ? QPoint(300, 200) : QPoint(100, top);
+        QTRY_COMPARE(rig.Window->pos(), own);
+        QCOMPARE(rig.Window->Top(), own.y());
+    }
+
     void fixedWindowGoesBackAndQuitSavesItsPlace_data()
     {
         QTest::addColumn<bool>("fixed");

@@ -5,10 +5,13 @@
 #include <QStandardPaths>
 #include <QWidget>
 
+#include "opener_answer.h"
+
 void TDesktopHelpViewer::Show(QWidget* owner, const QUrl& file, const std::function<void()>& failed)
 {
     // Qt starts xdg-open without waiting for its answer, and xdg-open fails only after it has
-    // looked for a browser: it is run here, and its exit status heard.
+    // looked for a browser: it is run here, and its exit status heard. It may also wait for
+    // the browser it started, and answer for the browser's end.
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) {
         if (!QDesktopServices::openUrl(file))
@@ -27,14 +30,15 @@ void TDesktopHelpViewer::Show(QWidget* owner, const QUrl& file, const std::funct
     QObject* context = owner ? static_cast<QObject*>(owner) : process;
     QObject::connect(process, &QProcess::finished, context, [process, failed](int code, QProcess::ExitStatus status) {
         process->deleteLater();
-        if (status != QProcess::NormalExit || code != 0)
+        if (mirtel::TOpenerAnswer::FoundNoProgram(true, status == QProcess::NormalExit, code))
             failed();
     });
     QObject::connect(process, &QProcess::errorOccurred, context, [process, failed](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
         process->deleteLater();
-        failed();
+        if (mirtel::TOpenerAnswer::FoundNoProgram(false, false, 0))
+            failed();
     });
     process->start();
 }

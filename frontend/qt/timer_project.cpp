@@ -12,6 +12,7 @@
 #include "confirmation_box.h"
 #include "faces.h"
 #include "registry.h"
+#include "row_lift.h"
 #include "store_report.h"
 #include "ui_Timer.h"
 #include "window_metrics.h"
@@ -186,7 +187,8 @@ void TTimerProject::ApplyWindowOptions()
             Guard.Shown(corner);
         }
     }
-    setFixedSize(ClientWidth(), height());
+    // The height asked for, not the one a window manager may have added to.
+    setFixedSize(ClientWidth(), WantedHeight);
 }
 
 void TTimerProject::KeepReachable()
@@ -276,10 +278,15 @@ void TTimerProject::SetButtonDown(TButtonId button, bool down)
     b->setChecked(down);
 }
 
-void TTimerProject::SetClientHeight(int height) { setFixedSize(ClientWidth(), height); }
+void TTimerProject::SetClientHeight(int height)
+{
+    WantedHeight = height;
+    setFixedSize(ClientWidth(), height);
+}
 
 void TTimerProject::Collapse()
 {
+    LowerAfterRow();
     SetClientHeight(TWindowMetrics::CollapsedHeight(Core_.State().BaseHeight));
     // Some window managers make the window taller than asked (KWin: as tall as its caption);
     // the panel row must not show in what they add.
@@ -289,9 +296,51 @@ void TTimerProject::Collapse()
 
 void TTimerProject::Expand()
 {
-    SetClientHeight(TWindowMetrics::ExpandedHeight(Core_.State().BaseHeight));
+    const int expanded = TWindowMetrics::ExpandedHeight(Core_.State().BaseHeight);
+    if (WantedHeight != expanded)
+        LiftForRow();
+    SetClientHeight(expanded);
     ui.Panel1->show();
     ui.Panel2->show();
+}
+
+void TTimerProject::LiftForRow()
+{
+    if (!isVisible() || LiftedFrom)
+        return;
+    std::vector<TRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect a = screen->availableGeometry();
+        areas.push_back({a.x(), a.y(), a.width(), a.height()});
+    }
+    // The frame's rows, as the window manager drew them, stay on the window.
+    const QRect outer = frameGeometry();
+    const int frameRows = outer.height() - height();
+    const QPoint own = pos();
+    const TPoint lifted = TRowLift::Expanded({own.x(), own.y(), outer.width(), outer.height()},
+                                             frameRows + TWindowMetrics::ExpandedHeight(Core_.State().BaseHeight), areas);
+    if (lifted == TPoint{own.x(), own.y()})
+        return;
+    LiftedFrom = OwnPlace();
+    LiftedTo = QPoint(lifted.X, lifted.Y);
+    // A fixed window is held at its new place until the row goes.
+    Guard.Shown(LiftedTo);
+    move(LiftedTo);
+}
+
+void TTimerProject::LowerAfterRow()
+{
+    if (!LiftedFrom)
+        return;
+    const TPoint back = TRowLift::Collapsed({LiftedFrom->x(), LiftedFrom->y()}, {LiftedTo.x(), LiftedTo.y()},
+                                            {pos().x(), pos().y()});
+    LiftedFrom.reset();
+    const QPoint place(back.X, back.Y);
+    if (HiddenByClick)
+        HiddenCorner = place;
+    if (isVisible())
+        Guard.Shown(place);
+    move(place);
 }
 
 void TTimerProject::Hide()

@@ -8,11 +8,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "clock.h"
 #include "clock_label.h"
 #include "clock_core.h"
 #include "clock_settings.h"
+#include "focus_marks.h"
 #include "menu_commands.h"
 #include "message_box.h"
 #include "power_requests.h"
@@ -80,8 +82,9 @@ public:
     void Reappear() override;
 
     // A fixed window stands at its fixed place, wherever the window manager may have put it.
-    int Top() const override { return Guard.Place().y(); }
-    int Left() const override { return Guard.Place().x(); }
+    // While the panel row lifts the window, its place is still the one the user gave it.
+    int Top() const override { return OwnPlace().y(); }
+    int Left() const override { return OwnPlace().x(); }
     void SetTop(int top) override { move(pos().x(), top); }
     void SetLeft(int left) override { move(left, pos().y()); }
 
@@ -108,6 +111,9 @@ private:
     void ScheduleTimer1();
     void KeepReachable();
     void SetClientHeight(int height);
+    void LiftForRow();
+    void LowerAfterRow();
+    QPoint OwnPlace() const { return LiftedFrom.value_or(Guard.Place()); }
     void SayWindowHints();
     // Runs a store operation; shows what it had to say and its error. False when it failed.
     bool RunStore(const std::function<void()>& operation);
@@ -126,7 +132,14 @@ private:
     QDialog* TabPager = nullptr;
     QPoint HiddenCorner;
     bool HiddenByClick = false;
+    // The client height the clock asked for; some window managers give more.
+    int WantedHeight = 0;
+    // Set while the panel row has lifted the window: the user's place, and where it went.
+    std::optional<QPoint> LiftedFrom;
+    QPoint LiftedTo;
     TWindowStateGuard Guard{*this, [this] { SayWindowHints(); }};
     TClockLabel DateLabel;
     TClockLabel TimeLabel;
+    // For the settings dialog and the boxes, which belong to this window.
+    TFocusMarks FocusMarks;
 };

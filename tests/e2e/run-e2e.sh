@@ -13,6 +13,9 @@ source "$(dirname "$0")/../checks.sh"
 
 start_x_session || exit 1
 echo "window manager: $(wm_name)"
+# A grey desktop, so that black on the screen is the clock's own.
+xsetroot -solid '#808080'
+
 
 # Starts the clock with its own settings folder and sound output. Sets WID and CLOCK.
 start_clock() { # name, then an optional command prefix (faketime ...)
@@ -52,8 +55,10 @@ client_size() { xwininfo -id "$WID" | awk '/Width:/{w=$2} /Height:/{h=$2} END{pr
 client_height() { xwininfo -id "$WID" | awk '/Height:/{print $2}'; }
 map_state() { xwininfo -id "$WID" | awk '/Map State:/{print $3}'; }
 
-# KWin makes a decorated window at least as tall as its caption, whatever the size hints say;
-# the others give the client the 32 rows it asks for.
+# KWin makes the client of a decorated window at least as tall as its decoration's top and
+# bottom edges together (Breeze here: a title bar of 41 rows and no bottom edge), whatever the
+# size hints or the window type say, and does so for every program (xlogo -geometry 153x32
+# gets 153 x 41 too); the others give the client the 32 rows it asks for.
 collapsed_ok() {
   local size
   size=$(client_size)
@@ -188,12 +193,69 @@ delay=$(awk -v a="$began" -v b="$clicked" 'BEGIN { printf "%.3f", a - b }')
 echo "countdown sound began ${delay}s after the click"
 # The click's time is read after xdotool returns, a few milliseconds after the clock saw it.
 check "its length after the click" awk -v d="$delay" 'BEGIN { exit !(d >= 2.8 && d <= 3.8) }'
+# The screen as the row collapses, a picture every 16 ms or so: once the rows below the panel
+# row's first ones no longer hold the row's black, the window has collapsed, and no later
+# picture may show that black in the rows just below the buttons.
+x=$(xwininfo -id "$WID" | awk '/Absolute upper-left X/{print $4}')
+y=$(xwininfo -id "$WID" | awk '/Absolute upper-left Y/{print $4}')
+for i in $(seq 1 60); do xwd -silent -root >"$work/collapse-$i.xwd"; done
+collapsed_frames=0
+black_frames=0
+for i in $(seq 1 60); do
+  below=$("$colours" "$work/collapse-$i.xwd" "$x" $((y + 46)) 153 8 | awk '/^000000 /{n = $2} END {print n + 0}')
+  [ "$collapsed_frames" -gt 0 ] || [ "$below" -lt 100 ] || continue
+  collapsed_frames=$((collapsed_frames + 1))
+  band=$("$colours" "$work/collapse-$i.xwd" "$x" $((y + 34)) 153 6 | awk '/^000000 /{n = $2} END {print n + 0}')
+  [ "$band" -gt 600 ] && black_frames=$((black_frames + 1))
+done
+rm -f "$work"/collapse-*.xwd
+echo "collapse: $black_frames of $collapsed_frames pictures after it show the row's black"
 check "window collapses again" wait_for 3 collapsed_ok
 check "and shows nothing of the panel row" nothing_below_buttons
+check "no picture of the collapse shows the row's black" test "$black_frames" = 0
 quit_clock
 echo "heard: $("$bursts" "$work/countdown/out.raw")"
 check "the countdown sound was heard once" sh -c "'$bursts' '$work/countdown/out.raw' | grep -q '^bursts=1 '"
 fi
+
+# The outer bottom edge: the client's bottom and the frame below it.
+outer_bottom() {
+  local y h b
+  y=$(xwininfo -id "$WID" | awk '/Absolute upper-left Y/{print $4}')
+  h=$(client_height)
+  read -r _ _ _ b < <(frame_extents | sed -e 's/,//g')
+  echo "$((y + h + b))"
+}
+outer_top() { local c; c=$(outer_corner); echo "${c#*,}"; }
+screen_bottom=$(xwininfo -root | awk '/Height:/{print $2}')
+
+# A clock parked just above the bottom edge of the screen, with (framed) or without (fixed) its
+# frame: the panel row lifts it just enough to be seen whole, and it goes back down after.
+bottom_edge() { # name, then extra settings
+  local name=$1; shift
+  local settings=('"DM1"=dword:00000000' '"DS1"=dword:00000003' "\"Sound8\"=\"$work/short.wav\"" "$@")
+  write_settings "$name-measure" "${settings[@]}"
+  start_clock "$name-measure" || return
+  local collapsed=$(($(outer_bottom) - $(outer_top)))
+  quit_clock
+  local top=$((screen_bottom - collapsed - 4))
+  write_settings "$name" "${settings[@]}" "\"Top\"=dword:$(printf %08x "$top")"
+  start_clock "$name" || return
+  check "$name: parked 4 rows above the bottom edge" test "$(outer_top)" = "$top"
+  xdotool mousemove --window "$WID" 12 24 click 1
+  check "$name: panel row shown" wait_for 2 sh -c "test \"\$(xwininfo -id $WID | awk '/Height:/{print \$2}')\" -ge 57"
+  sleep 0.3
+  check "$name: lifted just enough to show the whole row" test "$(outer_bottom)" = "$screen_bottom"
+  check "$name: the countdown panel shows its time" panel_shows 2 68
+  check "$name: back at its own place after the row goes" wait_for 5 sh -c "test \"\$(xwininfo -id $WID | awk '/Height:/{print \$2}')\" -lt 57"
+  check "$name: at its own top again" wait_for 2 test "$(outer_top)" = "$top"
+  quit_clock
+  check "$name: the stored place is the user's own" grep -q "\"Top\"=dword:$(printf %08x "$top")" "$work/$name/mirtel/registry.reg"
+}
+
+echo "--- at the bottom edge of the screen"
+bottom_edge bottom
+bottom_edge bottom-fixed '"Option2"=dword:00000001'
 
 echo "--- on top and fixed"
 write_settings options '"Option1"=dword:00000001' '"Option2"=dword:00000001'
@@ -259,6 +321,8 @@ xdotool mousemove 900 900
 xdotool windowactivate --sync "$WID" 2>/dev/null || xdotool windowfocus --sync "$WID"
 xdotool key --window "$WID" Menu
 check "Menu opens the menu" wait_for 3 sh -c "test \$(xdotool search --onlyvisible --pid $CLOCK | sort -u | wc -l) -ge 2"
+# The menu takes the keyboard a moment after it shows.
+sleep 0.3
 xdotool key Escape
 check "Escape closes it" wait_for 3 sh -c "test \$(xdotool search --onlyvisible --pid $CLOCK | sort -u | wc -l) -eq 1"
 xdotool windowactivate --sync "$WID" 2>/dev/null || xdotool windowfocus --sync "$WID"
@@ -294,6 +358,33 @@ if [ -n "$box" ]; then
   xdotool key --window "$box" Escape 2>/dev/null
   wait_for 3 sh -c "! xdotool search --all --onlyvisible --pid $CLOCK --name '^確認\$' >/dev/null"
 fi
+quit_clock
+fi
+
+echo "--- fixed turned on from the dialog"
+write_settings from-dialog
+if start_clock from-dialog; then
+framed_corner=$(outer_corner)
+# The option as the dialog's 保存終了 stores it; the clock applies it when the dialog closes,
+# here with 変更破棄 (Escape), which writes nothing.
+sed -i 's/"Option2"=dword:00000000/"Option2"=dword:00000001/' "$work/from-dialog/mirtel/registry.reg"
+xdotool mousemove --window "$WID" 100 8 click 3
+sleep 0.3
+xdotool key Down Return
+dialog=""
+wait_for 5 sh -c "xdotool search --all --onlyvisible --pid $CLOCK --name '^設定\$' >/dev/null" && dialog=$(window_named 設定)
+check "the settings dialog opens" test -n "$dialog"
+if [ -n "$dialog" ]; then
+  sleep 0.3
+  xdotool key --window "$dialog" Escape 2>/dev/null
+  wait_for 3 sh -c "! xdotool search --all --onlyvisible --pid $CLOCK --name '^設定\$' >/dev/null"
+fi
+find_window
+check "no frame after the dialog" wait_for 3 test "$(frame_extents)" = "0, 0, 0, 0"
+check "client 153 x 32, as a frameless start gives" wait_for 3 test "$(client_size)" = "153x32"
+check "size hints of 153 x 32" sh -c "xprop -id $WID WM_NORMAL_HINTS | grep -q 'minimum size: 153 by 32'"
+check "outer top-left kept" test "$(outer_corner)" = "$framed_corner"
+check "nothing of the panel row below the buttons" nothing_below_buttons
 quit_clock
 fi
 
