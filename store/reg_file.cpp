@@ -70,7 +70,7 @@ std::string_view TrimRight(std::string_view s)
     return s;
 }
 
-bool IsStringType(std::uint32_t type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
+bool IsStringType(TRegType type) { return type == TRegType::String || type == TRegType::ExpandString || type == TRegType::MultiString; }
 
 // Where the quoted text reads back as the same bytes. Line ends go in quotes only as escapes,
 // which Wine's registry editor writes and reads but Windows' may not: elsewhere such a string
@@ -268,7 +268,7 @@ private:
 
         TRegValue value;
         if (!s.empty() && s.front() == '"') {
-            value.Type = REG_SZ;
+            value.Type = TRegType::String;
             if (!Quoted(s, value.Data))
                 return false;
             if (!TrimLeft(s).empty())
@@ -277,7 +277,7 @@ private:
             std::uint32_t bits = 0;
             if (!ParseHexNumber(s.substr(6), bits))
                 return Fail("dword の値が不正です");
-            value.Type = REG_DWORD;
+            value.Type = TRegType::Dword;
             for (int i = 0; i < 4; ++i)
                 value.Data += static_cast<char>((bits >> (8 * i)) & 0xFF);
         } else if (s.substr(0, 3) == "hex") {
@@ -296,11 +296,13 @@ private:
 
     bool ParseHex(std::string_view s, TRegValue& value)
     {
-        value.Type = REG_BINARY;
+        value.Type = TRegType::Binary;
         if (!s.empty() && s.front() == '(') {
             const std::size_t close = s.find(')');
-            if (close == std::string_view::npos || !ParseHexNumber(s.substr(1, close - 1), value.Type))
+            std::uint32_t type = 0;
+            if (close == std::string_view::npos || !ParseHexNumber(s.substr(1, close - 1), type))
                 return Fail("hex の型が不正です");
+            value.Type = static_cast<TRegType>(type);
             s.remove_prefix(close + 1);
         }
         if (s.empty() || s.front() != ':')
@@ -411,21 +413,21 @@ bool TRegFile::Write(const char* header, const char* lineEnd, TStringBytes strin
             else
                 AppendQuoted(line, name);
             line += '=';
-            if (value.Type == REG_DWORD && value.Data.size() == 4) {
+            if (value.Type == TRegType::Dword && value.Data.size() == 4) {
                 std::uint32_t bits = 0;
                 for (int i = 0; i < 4; ++i)
                     bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(value.Data[i])) << (8 * i);
                 char digits[16];
                 std::snprintf(digits, sizeof digits, "dword:%08x", bits);
                 line += digits;
-            } else if (value.Type == REG_SZ && Quotable(value.Data, EscapedLineEnds)) {
+            } else if (value.Type == TRegType::String && Quotable(value.Data, EscapedLineEnds)) {
                 AppendQuoted(line, value.Data);
             } else {
-                if (value.Type == REG_BINARY) {
+                if (value.Type == TRegType::Binary) {
                     line += "hex:";
                 } else {
                     char head[24];
-                    std::snprintf(head, sizeof head, "hex(%x):", value.Type);
+                    std::snprintf(head, sizeof head, "hex(%x):", static_cast<unsigned>(value.Type));
                     line += head;
                 }
                 if (!IsStringType(value.Type))

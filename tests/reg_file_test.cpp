@@ -76,24 +76,24 @@ TRegFile ParseOk(const std::string& text)
 const std::vector<std::pair<std::string, TRegValue>>& AllKindsOfValues()
 {
     static const std::vector<std::pair<std::string, TRegValue>> values = {
-        {"Plain", {REG_SZ, "/home/me/chimes/half.wav"}},
-        {"Quotes", {REG_SZ, "a \"b\" \\c\\"}},
-        {"Empty", {REG_SZ, ""}},
-        {"NewLine", {REG_SZ, "/tmp/a\r\nb.wav"}},
-        {"Japanese", {REG_SZ, "D:\\音\\アラーム \"朝\".wav"}},
-        {"TrailBytes", {REG_SZ, "C:\\表示\\ソフト\\能\\"}},
-        {"Latin1Bytes", {REG_SZ, "/home/me/caf\xE9.wav"}},
-        {"Emoji", {REG_SZ, "🌏"}},
-        {"Zero", {REG_SZ, std::string("a\0b", 3)}},
-        {"Expand", {REG_EXPAND_SZ, std::string("%USERPROFILE%\\音\\時報.wav\0", 29)}},
-        {"Multi", {REG_MULTI_SZ, std::string("朝\0表示\0\0", 12)}},
+        {"Plain", {TRegType::String, "/home/me/chimes/half.wav"}},
+        {"Quotes", {TRegType::String, "a \"b\" \\c\\"}},
+        {"Empty", {TRegType::String, ""}},
+        {"NewLine", {TRegType::String, "/tmp/a\r\nb.wav"}},
+        {"Japanese", {TRegType::String, "D:\\音\\アラーム \"朝\".wav"}},
+        {"TrailBytes", {TRegType::String, "C:\\表示\\ソフト\\能\\"}},
+        {"Latin1Bytes", {TRegType::String, "/home/me/caf\xE9.wav"}},
+        {"Emoji", {TRegType::String, "🌏"}},
+        {"Zero", {TRegType::String, std::string("a\0b", 3)}},
+        {"Expand", {TRegType::ExpandString, std::string("%USERPROFILE%\\音\\時報.wav\0", 29)}},
+        {"Multi", {TRegType::MultiString, std::string("朝\0表示\0\0", 12)}},
         {"Dword", RecordingRegistry::Dword(-2)},
-        {"Short", {REG_DWORD, "\x01\x02"}},
-        {"Binary", {REG_BINARY, std::string(100, '\xAB')}},
-        {"Qword", {0xb, "12345678"}},
-        {"日本語の名前", {REG_SZ, "x"}},
-        {"Line\nin name", {REG_SZ, "y"}},
-        {"", {REG_SZ, "default"}},
+        {"Short", {TRegType::Dword, "\x01\x02"}},
+        {"Binary", {TRegType::Binary, std::string(100, '\xAB')}},
+        {"Qword", {TRegType{0xb}, "12345678"}},
+        {"日本語の名前", {TRegType::String, "x"}},
+        {"Line\nin name", {TRegType::String, "y"}},
+        {"", {TRegType::String, "default"}},
     };
     return values;
 }
@@ -130,7 +130,7 @@ TEST_P(RegFileRoundTrip, KeepsAnyBytes)
             name += static_cast<char>(byte(random));
         for (int n = length(random); n > 0; --n)
             data += static_cast<char>(byte(random) % 2 ? byte(random) : 0);
-        TRegFile::SetValue(key, name, {static_cast<std::uint32_t>(i % 3 == 0 ? REG_SZ : i % 3 == 1 ? REG_EXPAND_SZ : REG_MULTI_SZ), data});
+        TRegFile::SetValue(key, name, {i % 3 == 0 ? TRegType::String : i % 3 == 1 ? TRegType::ExpandString : TRegType::MultiString, data});
     }
     const TRegFile back = ParseOk(file.Serialize());
     ASSERT_EQ(back.Keys().size(), 1u);
@@ -161,7 +161,7 @@ TEST_P(RegFileForm, IsTheOneReadWhileItHoldsTheText)
 {
     const FormCase& c = GetParam();
     TRegFile file = ParseOk(*c.Read);
-    TRegFile::SetValue(file.CreateKey(Key), "Sound1", {REG_SZ, c.Sound});
+    TRegFile::SetValue(file.CreateKey(Key), "Sound1", {TRegType::String, c.Sound});
     const std::string bytes = file.Serialize();
     EXPECT_EQ(bytes.rfind(c.Starts, 0), 0u);
     EXPECT_NE(bytes.find(c.Holds), std::string::npos);
@@ -204,9 +204,9 @@ TEST(RegFile, HexLinesWrapAsTheRegistryEditorWrapsThem)
 {
     TRegFile file = ParseOk(Unicode);
     TRegFile::SetValue(*file.FindKey(Key), "Str with long name to see wrapping of lines in the export",
-                       {REG_BINARY, std::string("\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f"
+                       {TRegType::Binary, std::string("\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f"
                                                 "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f", 32)});
-    TRegFile::SetValue(*file.FindKey(Key), "展開", {REG_EXPAND_SZ, std::string("%USERPROFILE%\0", 14)});
+    TRegFile::SetValue(*file.FindKey(Key), "展開", {TRegType::ExpandString, std::string("%USERPROFILE%\0", 14)});
     std::string text;
     ASSERT_TRUE(TTextCodec::FromUtf16Le(file.Serialize().substr(2), text));
     EXPECT_NE(text.find("\"Str with long name to see wrapping of lines in the export\"=hex:00,01,02,03,04,\\\r\n"
@@ -481,9 +481,9 @@ TEST_P(StoreFileJapanese, ReadsAndKeepsTheTextInItsForm)
     const TRegFile::TKey* key = file.FindKey(Key + "\\日本語キー");
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->Path, Key + "\\日本語キー");
-    EXPECT_EQ(*TRegFile::FindValue(*key, "展開"), (TRegValue{REG_EXPAND_SZ, std::string("%USERPROFILE%\\音\\時報.wav\0", 29)}));
-    EXPECT_EQ(*TRegFile::FindValue(*key, "一覧"), (TRegValue{REG_MULTI_SZ, GetParam().Multi}));
-    EXPECT_EQ(*TRegFile::FindValue(*key, ""), (TRegValue{REG_SZ, "既定"}));
+    EXPECT_EQ(*TRegFile::FindValue(*key, "展開"), (TRegValue{TRegType::ExpandString, std::string("%USERPROFILE%\\音\\時報.wav\0", 29)}));
+    EXPECT_EQ(*TRegFile::FindValue(*key, "一覧"), (TRegValue{TRegType::MultiString, GetParam().Multi}));
+    EXPECT_EQ(*TRegFile::FindValue(*key, ""), (TRegValue{TRegType::String, "既定"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -885,11 +885,11 @@ TEST_P(StoreAtTheLimit, WritesOnlyWhatItReadsBack)
     Store.LoadAtStartup(live, Window);
     const std::string before = ReadAll(File());
     TRegFile contents = ParseOk(before);
-    TRegFile::SetValue(*contents.FindKey(Key), "Pad", {REG_SZ, std::string(1000, 'x')});
+    TRegFile::SetValue(*contents.FindKey(Key), "Pad", {TRegType::String, std::string(1000, 'x')});
     const long size = static_cast<long>(contents.Serialize().size());
     const std::string pad(static_cast<std::size_t>(1000 + static_cast<long>(TRegFile::MaxFileSize) + GetParam().Over - size),
                           'x');
-    TRegFile::SetValue(*contents.FindKey(Key), "Pad", {REG_SZ, pad});
+    TRegFile::SetValue(*contents.FindKey(Key), "Pad", {TRegType::String, pad});
     ASSERT_EQ(static_cast<long>(contents.Serialize().size()), static_cast<long>(TRegFile::MaxFileSize) + GetParam().Over);
 
     const std::string error = ErrorOf([&] {

@@ -180,7 +180,7 @@ private slots:
         Rig rig;
         rig.Window.reset();
         rig.Registry.Values["Jiho"] = RecordingRegistry::Dword(1);
-        rig.Registry.Values["Sound1"] = TRegValue{REG_SZ, "noon.wav"};
+        rig.Registry.Values["Sound1"] = TRegValue{TRegType::String, "noon.wav"};
         rig.Build();
         rig.Sound.LengthMs["noon.wav"] = 2000;
         auto* time = rig.Child<QLabel>("Label2");
@@ -427,7 +427,7 @@ private slots:
         Rig rig;
         rig.Window.reset();
         rig.Registry.Values["Jiho"] = RecordingRegistry::Dword(1);
-        rig.Registry.Values["Sound1"] = TRegValue{REG_SZ, "chime.wav"};
+        rig.Registry.Values["Sound1"] = TRegValue{TRegType::String, "chime.wav"};
         rig.Registry.Values["Sound3"] = RecordingRegistry::Dword(1);  // read after Sound1: the load fails
         rig.Clock.Now = At(11, 59, 59, 900);
         rig.Ticks.Aims.clear();

@@ -11,7 +11,7 @@ namespace mirtel {
 
 namespace {
 
-bool IsString(std::uint32_t type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
+bool IsString(TRegType type) { return type == TRegType::String || type == TRegType::ExpandString; }
 
 // The store's paths start with a backslash, meaning "from the root"; the registry's calls
 // want them without it.
@@ -89,8 +89,8 @@ std::optional<TRegValue> TWinRegistryBackend::GetValue(const std::string& name)
     if (status != ERROR_SUCCESS)
         return std::nullopt;
 
-    TRegValue value{type, {}};
-    if (IsString(type)) {
+    TRegValue value{static_cast<TRegType>(type), {}};
+    if (IsString(value.Type)) {
         // An odd last byte is half a character: dropped.
         std::wstring text(bytes.size() / 2, L'\0');
         for (std::size_t i = 0; i < text.size(); ++i)
@@ -121,7 +121,7 @@ bool TWinRegistryBackend::SetValue(const std::string& name, const TRegValue& val
         data = reinterpret_cast<const BYTE*>(text->c_str());
         size = text->empty() ? 0 : static_cast<DWORD>((text->size() + 1) * sizeof(wchar_t));
     }
-    return RegSetValueExW(Key, wideName->c_str(), 0, value.Type, data, size) == ERROR_SUCCESS;
+    return RegSetValueExW(Key, wideName->c_str(), 0, static_cast<DWORD>(value.Type), data, size) == ERROR_SUCCESS;
 }
 
 }  // namespace mirtel
