@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <sys/stat.h>
@@ -280,6 +281,75 @@ TEST(TextCodec, Utf16KeepsLoneSurrogatesAndStrayBytes)
     EXPECT_TRUE(TTextCodec::IsUtf8("時報"));
     EXPECT_FALSE(TTextCodec::IsUtf8("\x8E\x9E\x95\xF1"));
     EXPECT_FALSE(TTextCodec::IsUtf8("\xED\xA0\x80"));
+}
+
+using TBadBytes = TTextCodec::TBadBytes;
+
+struct BadByteCase {
+    const char* Name;
+    std::string Utf8;
+    TBadBytes Rule;
+    std::optional<std::u16string> Units;  // nothing: the text has no UTF-16 form under the rule
+};
+
+void PrintTo(const BadByteCase& c, std::ostream* os) { *os << c.Name; }
+
+class TextCodecRule : public ::testing::TestWithParam<BadByteCase> {};
+
+// Each rule gives every text one UTF-16 form that comes back as the same bytes; Replace gives
+// text that is only shown, so what comes back is well-formed.
+TEST_P(TextCodecRule, ChoosesWhatABadByteBecomes)
+{
+    const BadByteCase& c = GetParam();
+    std::u16string units;
+    const bool converted = TTextCodec::ToUtf16(c.Utf8, c.Rule, units);
+    ASSERT_EQ(converted, c.Units.has_value());
+    if (!converted)
+        return;
+    EXPECT_EQ(units, *c.Units);
+    const std::string back = TTextCodec::FromUtf16(units, c.Rule);
+    if (c.Rule == TBadBytes::Replace) {
+        EXPECT_TRUE(TTextCodec::IsUtf8(back));
+        EXPECT_EQ(back, TTextCodec::Printable(c.Utf8));
+    } else {
+        EXPECT_EQ(back, c.Utf8);
+    }
+}
+
+const std::string LoneHigh = "\xED\xA0\x80", LoneLow = "\xED\xB0\x80", KeptForm = "\xED\xB2\x80";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextCodecRule,
+    ::testing::Values(
+        BadByteCase{"JapaneseKeep", "時報.wav", TBadBytes::Keep, u"時報.wav"},
+        BadByteCase{"JapaneseRefuse", "時報.wav", TBadBytes::Refuse, u"時報.wav"},
+        BadByteCase{"EmojiReplace", "🌏", TBadBytes::Replace, u"\xD83C\xDF0F"},
+        BadByteCase{"StrayKeep", "caf\xE9", TBadBytes::Keep, u"caf\xDCE9"},
+        BadByteCase{"StrayRefuse", "caf\xE9", TBadBytes::Refuse, std::nullopt},
+        BadByteCase{"StrayReplace", "caf\xE9", TBadBytes::Replace, u"caf" u"\xFFFD"},
+        BadByteCase{"OverlongKeep", "\xC0\xAF", TBadBytes::Keep, u"\xDCC0\xDCAF"},
+        BadByteCase{"OverlongRefuse", "\xC0\xAF", TBadBytes::Refuse, std::nullopt},
+        BadByteCase{"CutShortReplace", "\xE3\x81", TBadBytes::Replace, u"\xFFFD\xFFFD"},
+        BadByteCase{"LoneHighKeep", LoneHigh + "a", TBadBytes::Keep, u"\xD800" u"a"},
+        BadByteCase{"LoneHighRefuse", LoneHigh + "a", TBadBytes::Refuse, u"\xD800" u"a"},
+        BadByteCase{"LoneHighReplace", LoneHigh + "a", TBadBytes::Replace, u"\xFFFD\xFFFD\xFFFD" u"a"},
+        // U+DC80..U+DCFF stand for kept bytes: their three-byte form is three kept bytes.
+        BadByteCase{"KeptFormKeep", KeptForm, TBadBytes::Keep, u"\xDCED\xDCB2\xDC80"},
+        BadByteCase{"KeptFormRefuse", KeptForm, TBadBytes::Refuse, u"\xDC80"},
+        // A pair written as two lone surrogates would read back as the one character.
+        BadByteCase{"SplitPairKeep", LoneHigh + LoneLow, TBadBytes::Keep, u"\xDCED\xDCA0\xDC80\xDC00"},
+        BadByteCase{"SplitPairRefuse", LoneHigh + LoneLow, TBadBytes::Refuse, std::nullopt},
+        BadByteCase{"HighBeforeKeptByte", LoneHigh + "\xFF", TBadBytes::Keep, u"\xDCED\xDCA0\xDC80\xDCFF"},
+        BadByteCase{"EmbeddedZero", std::string("a\0b", 3), TBadBytes::Refuse, std::u16string(u"a\0b", 3)}),
+    [](const ::testing::TestParamInfo<BadByteCase>& info) { return std::string(info.param.Name); });
+
+TEST(TextCodec, LoneSurrogatesFromUtf16FollowTheRule)
+{
+    EXPECT_EQ(TTextCodec::FromUtf16(u"\xDC80", TBadBytes::Keep), "\x80");
+    EXPECT_EQ(TTextCodec::FromUtf16(u"\xDC80", TBadBytes::Refuse), KeptForm);
+    EXPECT_EQ(TTextCodec::FromUtf16(u"\xDC80", TBadBytes::Replace), "\xEF\xBF\xBD");
+    EXPECT_EQ(TTextCodec::FromUtf16(u"x\xDBFF", TBadBytes::Keep), "x\xED\xAF\xBF");
+    EXPECT_EQ(TTextCodec::FromUtf16(u"\xD842\xDFB7", TBadBytes::Replace), "\xF0\xA0\xAE\xB7");
 }
 
 TEST(RegFile, NamesIgnoreCaseAndParentsExist)
