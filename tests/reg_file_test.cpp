@@ -361,6 +361,26 @@ TEST(RegFile, NamesIgnoreCaseAndParentsExist)
     EXPECT_EQ(TRegFile::FindValue(*file.FindKey(Key), "JIHO")->Data, std::string("\1\0\0\0", 4));
 }
 
+// Files that are no registry export at all.
+class RegFileNotAnExport : public ::testing::TestWithParam<std::pair<std::string, std::size_t>> {};
+
+TEST_P(RegFileNotAnExport, IsRefusedNamingTheLine)
+{
+    auto parsed = TRegFile::Parse(GetParam().first);
+    ASSERT_TRUE(std::holds_alternative<TRegFile::TParseError>(parsed));
+    const auto& e = std::get<TRegFile::TParseError>(parsed);
+    EXPECT_EQ(e.Line, GetParam().second) << e.What;
+    EXPECT_FALSE(e.What.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RegFileNotAnExport,
+                         ::testing::Values(std::pair<std::string, std::size_t>{"", 0},
+                                           std::pair<std::string, std::size_t>{"hello\n", 1},
+                                           std::pair<std::string, std::size_t>{"\n\nREGEDIT5\n", 3},
+                                           std::pair<std::string, std::size_t>{std::string(64, '\0'), 0},
+                                           std::pair<std::string, std::size_t>{
+                                               "REGEDIT4\n[K]\n\"a\"=\"" + std::string(TRegFile::MaxFileSize, 'x') + "\"\n", 0}));
+
 struct BadFile {
     const char* Text;
     std::size_t Line;
@@ -370,36 +390,143 @@ void PrintTo(const BadFile& b, std::ostream* os) { *os << "line " << b.Line; }
 
 class RegFileBad : public ::testing::TestWithParam<BadFile> {};
 
+std::string LineOf(const std::string& text, std::size_t line)
+{
+    std::istringstream in(text);
+    std::string l;
+    for (std::size_t n = 0; n < line; ++n)
+        std::getline(in, l);
+    return l;
+}
+
+// A line that does not parse is left out and named, with its text; the file is read all the
+// same.
 TEST_P(RegFileBad, NamesTheLineAtFault)
 {
-    auto parsed = TRegFile::Parse(GetParam().Text);
-    ASSERT_TRUE(std::holds_alternative<TRegFile::TParseError>(parsed));
-    const auto& e = std::get<TRegFile::TParseError>(parsed);
+    const TRegFile file = ParseOk(GetParam().Text);
+    ASSERT_EQ(file.Unread().size(), 1u);
+    const auto& e = file.Unread()[0];
     EXPECT_EQ(e.Line, GetParam().Line) << e.What;
     EXPECT_FALSE(e.What.empty());
+    EXPECT_EQ(e.Text, LineOf(GetParam().Text, e.Line));
+    // What is written holds none of it, and reads back whole.
+    EXPECT_TRUE(ParseOk(file.Serialize()).Unread().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RegFileBad,
-    ::testing::Values(BadFile{"", 0}, BadFile{"hello\n", 1}, BadFile{"\n\nREGEDIT5\n", 3},
-                      BadFile{"REGEDIT4\n\"a\"=dword:1\n", 2},
+    ::testing::Values(BadFile{"REGEDIT4\n\"a\"=dword:1\n", 2},
                       BadFile{"REGEDIT4\n[K]\n\"a\"=hex:0g\n", 3},
                       BadFile{"REGEDIT4\n[K]\n\"a\"=hex:01,\n", 3},
                       BadFile{"REGEDIT4\n[K]\n\"a\"=hex:01,\\\n", 3},
                       BadFile{"REGEDIT4\n[K]\n\"a\"=hex:01,\\\n  02,zz\n", 4},
+                      BadFile{"REGEDIT4\n[K]\n\"a\"=hex(zz):01,\\\n  02,03\n", 3},
                       BadFile{"REGEDIT4\n[K]\n\"a\\\"=\"x\"\n", 3},
                       BadFile{"REGEDIT4\n[K]\n\"a\"=\"x\n", 3},
                       BadFile{"REGEDIT4\n[K]\n\"a\"=\"x\" y\n", 3},
                       BadFile{"REGEDIT4\n[K]\n\"a\"=dword:123456789\n", 3},
-                      BadFile{"REGEDIT4\n[K]\n\"a\"=-\n", 3}, BadFile{"REGEDIT4\n[-K]\n", 2}));
+                      BadFile{"REGEDIT4\n[K]\n\"a\"=-\n", 3}, BadFile{"REGEDIT4\n[-K]\n", 2},
+                      BadFile{"REGEDIT4\n[K\n", 2},
+                      BadFile{"Windows Registry Editor Version 5.00\n[K]\n\"a\"=hex(1):41,00,42\n", 3}));
 
-TEST(RegFile, RefusesNulBytesAndOversizeInput)
+// A typo in a hand edit costs its own line only: every other line, also in the same key and
+// after it, is read, and the lines continued from a bad one are passed over with it.
+TEST(RegFile, ReadsEveryLineAroundTheBadOnes)
 {
-    EXPECT_TRUE(std::holds_alternative<TRegFile::TParseError>(
-        TRegFile::Parse(std::string("REGEDIT4\n[K]\n\"a\"=\"x\0\"\n", 19))));
-    const std::string big = "REGEDIT4\n[K]\n\"a\"=\"" + std::string(TRegFile::MaxFileSize, 'x') + "\"\n";
-    EXPECT_TRUE(std::holds_alternative<TRegFile::TParseError>(TRegFile::Parse(big)));
+    const std::string text = "REGEDIT4\n\n[" + Key + "]\n"
+                             "\"Jiho\"=dword:00000002\n"
+                             "\"H1\"=dword:0000000g\n"
+                             "\"Sound1\"=\"/home/me/a.wav\n"
+                             "\"Bin\"=hex:01,zz,\\\n  03,04,\\\n  05\n"
+                             "\"M1\"=dword:0000001e\n"
+                             "[" + Key + "\\Broken\n"
+                             "\"Lost\"=dword:00000001\n"
+                             "[" + Key + "]\n"
+                             "\"S1\"=dword:0000000f\n";
+    const TRegFile file = ParseOk(text);
+    std::vector<std::size_t> lines;
+    for (const auto& e : file.Unread())
+        lines.push_back(e.Line);
+    EXPECT_EQ(lines, (std::vector<std::size_t>{5, 6, 7, 11, 12}));
+    TRegFile copy = file;
+    const TRegFile::TKey* key = copy.FindKey(Key);
+    ASSERT_NE(key, nullptr);
+    std::vector<std::string> names;
+    for (const auto& [name, value] : key->Values)
+        names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Jiho", "M1", "S1"}));
+    EXPECT_EQ(TRegFile::FindValue(*key, "M1")->Data, std::string("\x1e\0\0\0", 4));
 }
+
+// The settings as the clock writes them, in each form a stray byte or another program may
+// leave them in.
+std::string SettingsText(const char* header)
+{
+    return std::string(header) + "\r\n\r\n[" + Key + "]\r\n\"Jiho\"=dword:00000002\r\n\"Sound1\"=\"D:\\\\音\\\\時報.wav\"\r\n";
+}
+
+std::string Utf16Le(const std::string& text) { return TTextCodec::ToUtf16Le(text); }
+
+std::string Utf16Be(const std::string& text)
+{
+    std::string bytes = Utf16Le(text);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        std::swap(bytes[i], bytes[i + 1]);
+    return bytes;
+}
+
+const std::string Version5 = SettingsText("Windows Registry Editor Version 5.00");
+
+struct StrayBytes {
+    const char* Name;
+    std::string Bytes;
+    bool SoundRead;       // Sound1 is read; otherwise its line is named
+    const char* Cause;    // what the note must say
+};
+
+void PrintTo(const StrayBytes& c, std::ostream* os) { *os << c.Name; }
+
+class RegFileStrayBytes : public ::testing::TestWithParam<StrayBytes> {};
+
+TEST_P(RegFileStrayBytes, ReadWhatCanBeReadAndNameTheCause)
+{
+    const StrayBytes& c = GetParam();
+    const TRegFile file = ParseOk(c.Bytes);
+    TRegFile copy = file;
+    const TRegFile::TKey* key = copy.FindKey(Key);
+    ASSERT_NE(key, nullptr);
+    ASSERT_NE(TRegFile::FindValue(*key, "Jiho"), nullptr);
+    EXPECT_EQ(TRegFile::FindValue(*key, "Jiho")->Data, std::string("\2\0\0\0", 4));
+    const TRegValue* sound = TRegFile::FindValue(*key, "Sound1");
+    if (c.SoundRead) {
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(sound->Data, "D:\\音\\時報.wav");
+    } else {
+        EXPECT_EQ(sound, nullptr);
+    }
+    ASSERT_EQ(file.Unread().size(), 1u);
+    EXPECT_NE(file.Unread()[0].What.find(c.Cause), std::string::npos) << file.Unread()[0].What;
+    EXPECT_EQ(file.Unread()[0].Line == 0, c.SoundRead);
+    // Written back in a form that reads whole.
+    const TRegFile back = ParseOk(file.Serialize());
+    EXPECT_TRUE(back.Unread().empty());
+    EXPECT_EQ(back.Keys()[0].Values, file.Keys()[0].Values);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RegFileStrayBytes,
+    ::testing::Values(
+        StrayBytes{"NulInAString",
+                   "REGEDIT4\r\n\r\n[" + Key + "]\r\n\"Jiho\"=dword:00000002\r\n\"Sound1\"=\"D:\\\\" + std::string("\0", 1) +
+                       "音.wav\"\r\n",
+                   false, "NUL バイトがあります"},
+        StrayBytes{"NulPadding", SettingsText("REGEDIT4") + std::string(4096, '\0'), true, "NUL バイトが 4096 個"},
+        StrayBytes{"Utf16OddLength", "\xFF\xFE" + Utf16Le(Version5) + "x", true, "奇数"},
+        StrayBytes{"Utf16NulPadding", "\xFF\xFE" + Utf16Le(Version5) + std::string(3, '\0'), true, "NUL バイトが 3 個"},
+        StrayBytes{"Utf16WithoutMark", Utf16Le(Version5), true, "バイト順マーク (BOM) のない UTF-16"},
+        StrayBytes{"Utf16BigEndian", "\xFE\xFF" + Utf16Be(Version5), true, "ビッグエンディアン"},
+        StrayBytes{"Utf16BigEndianWithoutMark", Utf16Be(Version5), true, "バイト順マーク (BOM) のない UTF-16"}),
+    [](const ::testing::TestParamInfo<StrayBytes>& info) { return std::string(info.param.Name); });
 
 class StoreFile : public ::testing::Test {
 protected:
@@ -604,11 +731,102 @@ TEST_P(StoreFileUnreadable, IsMovedAsideNeverOverwritten)
 INSTANTIATE_TEST_SUITE_P(
     Table, StoreFileUnreadable,
     ::testing::Values(
-        Unreadable{"BadHex", "REGEDIT4\n\n[" + Key + "]\n\"Jiho\"=dword:00000001\n\"Top\"=hex:zz\n", "5 行目"},
-        Unreadable{"NulByte", std::string("REGEDIT4\n\0\n", 11), "NUL"},
+        Unreadable{"OnlyNulBytes", std::string(4096, '\0'), "NUL バイトしかありません"},
+        Unreadable{"Utf16WithoutHeader", Utf16Le("hello\r\n"), "REGEDIT4"},
         Unreadable{"HugeLine", "REGEDIT4\n[K]\n\"a\"=\"" + std::string(17 << 20, 'x') + "\"\n", "大きすぎます"},
         Unreadable{"NoHeader", "[" + Key + "]\n", "REGEDIT4"}),
     [](const ::testing::TestParamInfo<Unreadable>& info) { return std::string(info.param.Name); });
+
+std::vector<std::filesystem::path> KeptAside(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("registry.reg.unreadable-", 0) == 0)
+            aside.push_back(entry.path());
+    return aside;
+}
+
+struct PartlyRead {
+    const char* Name;
+    // The clock's own file made into the one the user has.
+    std::function<std::string(const std::string&)> Spoil;
+    const char* Told;  // what the notice must say
+};
+
+void PrintTo(const PartlyRead& c, std::ostream* os) { *os << c.Name; }
+
+std::string AsVersion5(const std::string& text)
+{
+    return "Windows Registry Editor Version 5.00" + text.substr(std::string("REGEDIT4").size());
+}
+
+class StoreFilePartlyRead : public StoreFile, public ::testing::WithParamInterface<PartlyRead> {};
+
+// A file the store can read in part is read in part, told once, and kept as it was beside the
+// file that the first save writes.
+TEST_P(StoreFilePartlyRead, IsReadToldOnceAndKeptBeforeTheFirstSave)
+{
+    TClockSettings live;
+    Store.LoadAtStartup(live, Window);
+    std::string text = ReadAll(File());
+    const std::size_t jiho = text.find("\"Jiho\"=dword:00000000");
+    ASSERT_NE(jiho, std::string::npos);
+    text.replace(jiho, 21, "\"Jiho\"=dword:00000002");
+    const std::string spoilt = GetParam().Spoil(text);
+    WriteAll(File(), spoilt);
+
+    live = TClockSettings();
+    Store.LoadAtStartup(live, Window);
+    EXPECT_EQ(live.ChimeMode, 2);
+    EXPECT_EQ(live.Countdowns[0].Minutes, FirstRunDefaults.Countdowns[0].Minutes);
+    std::vector<std::string> notices = Store.TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(File().string()), std::string::npos);
+    EXPECT_NE(notices[0].find(GetParam().Told), std::string::npos) << notices[0];
+    EXPECT_TRUE(ReadAll(File()) == spoilt);
+    EXPECT_TRUE(KeptAside(File().parent_path()).empty());
+
+    // Told once: the dialog's reads find the same file.
+    Store.LoadDialogValues(Dialog);
+    Store.ReloadSettings(live);
+    EXPECT_TRUE(Store.TakeNotices().empty());
+    EXPECT_EQ(Dialog.Chime, 2);
+
+    Store.SaveDialogValues(Dialog, Window);
+    notices = Store.TakeNotices();
+    const std::vector<std::filesystem::path> aside = KeptAside(File().parent_path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(ReadAll(aside[0]) == spoilt);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(aside[0].string()), std::string::npos) << notices[0];
+    const TRegFile saved = ParseOk(ReadAll(File()));
+    EXPECT_TRUE(saved.Unread().empty());
+    TRegFile copy = saved;
+    EXPECT_EQ(TRegFile::FindValue(*copy.FindKey(Key), "Jiho")->Data, std::string("\2\0\0\0", 4));
+
+    // The file now reads whole: nothing more is kept or told.
+    Store.SaveDialogValues(Dialog, Window);
+    EXPECT_TRUE(Store.TakeNotices().empty());
+    EXPECT_EQ(KeptAside(File().parent_path()).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StoreFilePartlyRead,
+    ::testing::Values(
+        PartlyRead{"TypoInAHandEdit", [](const std::string& t) { return t + "\"Sound1\"=\"/home/me/a.wav\n"; },
+                   "31 行目「\"Sound1\"=\"/home/me/a.wav」: 引用符が閉じていません"},
+        PartlyRead{"NulInAString",
+                   [](const std::string& t) { return t + "\"Sound1\"=\"/home/" + std::string(1, '\0') + "a.wav\"\n"; },
+                   "31 行目「\"Sound1\"=\"/home/<NUL>a.wav\"」: NUL バイトがあります"},
+        PartlyRead{"StrayBytesInALine", [](const std::string& t) { return t + "\"Sound1\"=\xE9\xFF\n"; },
+                   "31 行目「\"Sound1\"=\xEF\xBF\xBD"},
+        PartlyRead{"NulPadding", [](const std::string& t) { return t + std::string(512, '\0'); }, "NUL バイトが 512 個"},
+        PartlyRead{"Utf16WithoutMark", [](const std::string& t) { return Utf16Le(AsVersion5(t)); }, "BOM"},
+        PartlyRead{"Utf16BigEndian", [](const std::string& t) { return "\xFE\xFF" + Utf16Be(AsVersion5(t)); },
+                   "ビッグエンディアン"},
+        PartlyRead{"Utf16OddLength", [](const std::string& t) { return "\xFF\xFE" + Utf16Le(AsVersion5(t)) + "x"; },
+                   "奇数"}),
+    [](const ::testing::TestParamInfo<PartlyRead>& info) { return std::string(info.param.Name); });
 
 TEST_F(StoreFile, FifoIsMovedAsideWithoutWaitingForAWriter)
 {
