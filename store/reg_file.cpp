@@ -559,13 +559,17 @@ bool TRegFile::WriteRegedit4(std::string& bytes) const
     return Write(Regedit4.data(), Crlf ? "\r\n" : "\n", AsciiBytes, bytes) && TTextCodec::IsAscii(bytes);
 }
 
-// Only a file that reads back as the same text, and as code page 932.
+// Only a file that reads back as the same text, and as code page 932. A file all in ASCII reads
+// back as UTF-8, which gives the bytes of a string in hex as they are: such a file is written
+// as that.
 bool TRegFile::WriteCp932(std::string& bytes) const
 {
     std::string text;
     if (!Write(Regedit4.data(), Crlf ? "\r\n" : "\n", Cp932Bytes, text) || !TTextCodec::ToCp932(text, bytes))
         return false;
-    return TTextCodec::FromCp932(bytes) == text && (TTextCodec::IsAscii(bytes) || !TTextCodec::IsUtf8(bytes));
+    if (TTextCodec::IsAscii(bytes))
+        return WriteRegedit4(bytes);
+    return TTextCodec::FromCp932(bytes) == text && !TTextCodec::IsUtf8(bytes);
 }
 
 std::string TRegFile::Serialize() const

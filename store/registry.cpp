@@ -37,8 +37,12 @@ void TRegistry::CloseKey()
     if (!Accessing)
         return;
     Accessing = false;
-    if (!Backend.CloseKey() && !FirstWritten.empty())
-        throw TStoreError(WriteRefused(FirstWritten));
+    // Nothing of this access was kept, not only its first value: the backend's account, which
+    // says so and what stays, is the message when there is one.
+    if (!Backend.CloseKey() && !FirstWritten.empty()) {
+        const std::string why = Backend.TakeFailure();
+        throw TStoreError(why.empty() ? WriteFailed(FirstWritten) : why);
+    }
 }
 
 std::int32_t TRegistry::ReadInteger(const std::string& name)

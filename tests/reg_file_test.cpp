@@ -198,6 +198,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "caf\xE9.wav"},
         FormCase{"Cp932CannotHoldAStrayByteBeforeALetter", &Cp932, "/home/me/caf\xE9" "a.wav", Bom5,
                  TRegFile::TFormat::Regedit5, Utf16("caf") + "\xE9\xDC" + Utf16("a.wav")},
+        // A string in hex in a file otherwise all ASCII would read back as its bytes.
+        FormCase{"Cp932HexStringInAnAsciiFile", &Cp932, "表\n", Bom5, TRegFile::TFormat::Regedit5,
+                 Utf16("\"Sound1\"=hex(1):")},
         FormCase{"UnicodeStays", &Unicode, "a", Bom5, TRegFile::TFormat::Regedit5, Utf16("\"Sound1\"=\"a\"\r\n")}),
     [](const ::testing::TestParamInfo<FormCase>& info) { return std::string(info.param.Name); });
 
@@ -936,10 +939,12 @@ TEST_F(StoreFile, KeyRemovedWhileRunning)
         }
         return std::string();
     };
+    const std::string why = "\n設定ファイル '" + File().string() +
+                            "' がないため保存できません。何も保存されていません。キーは次に時計を起動したときに初期設定で作られます。";
     EXPECT_EQ(error([&] { Store.LoadDialogValues(Dialog); }), "'Jiho' の取得に失敗しました");
-    EXPECT_EQ(error([&] { Store.SaveDialogValues(Dialog, Window); }), "'Sound1' の設定に失敗しました");
+    EXPECT_EQ(error([&] { Store.SaveDialogValues(Dialog, Window); }), "'Sound1' の設定に失敗しました" + why);
     EXPECT_EQ(error([&] { Store.ReloadSettings(live); }), "'Jiho' の取得に失敗しました");
-    EXPECT_EQ(error([&] { Store.SaveWindowPosition(Window); }), "'Top' の設定に失敗しました");
+    EXPECT_EQ(error([&] { Store.SaveWindowPosition(Window); }), "'Top' の設定に失敗しました" + why);
     EXPECT_FALSE(std::filesystem::exists(File()));
     // Only a start makes the key again.
     Store.LoadAtStartup(live, Window);
@@ -1193,6 +1198,7 @@ TEST_P(StoreAtTheLimit, WritesOnlyWhatItReadsBack)
         EXPECT_NE(error.find(File().string()), std::string::npos) << error;
         EXPECT_NE(error.find("上限 16777216 バイト"), std::string::npos) << error;
         EXPECT_NE(error.find("元のファイルはそのまま残っています"), std::string::npos) << error;
+        EXPECT_EQ(error.find("'Pad'"), std::string::npos) << error;
         EXPECT_EQ(ReadAll(File()), before);
     }
     TClockSettings again;
@@ -1211,6 +1217,46 @@ INSTANTIATE_TEST_SUITE_P(Table, StoreAtTheLimit,
 
 // Someone else holding the lock keeps neither the start nor a save waiting past the patience
 // given; the save says who is in the way and what was kept.
+// A save that makes the file too large names no value: none of the 35 was kept.
+TEST_F(StoreFile, OversizeSaveSaysWhatHappenedAndWhatWasKept)
+{
+    TClockSettings live;
+    Store.LoadAtStartup(live, Window);
+    const std::string before = ReadAll(File());
+    Dialog.Sounds[0] = std::string(TRegFile::MaxFileSize, 'x');
+    const std::string error = ErrorOf([&] { Store.SaveDialogValues(Dialog, Window); });
+    EXPECT_EQ(error.rfind("設定ファイル '" + File().string() + "' に保存できません（ファイルが大きくなりすぎます", 0), 0u)
+        << error;
+    EXPECT_NE(error.find("元のファイルはそのまま残っています"), std::string::npos) << error;
+    EXPECT_EQ(error.find("Sound1"), std::string::npos) << error;
+    EXPECT_EQ(ReadAll(File()), before);
+}
+
+// The first start could not make the file while another program held its lock; later saves,
+// which do not make the key, say why they fail and what happens next.
+TEST_F(StoreFile, SaveAfterAFirstStartUnderAHeldLockSaysWhy)
+{
+    std::filesystem::create_directories(File().parent_path());
+    const int held = ::open((File().string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    TRegFileBackend impatient(File(), std::chrono::milliseconds(0));
+    TSettingsStore store(impatient);
+    TClockSettings live;
+    const std::string started = ErrorOf([&] { store.LoadAtStartup(live, Window); });
+    EXPECT_NE(started.find("を使用中です"), std::string::npos) << started;
+    ::close(held);
+
+    for (int save = 0; save < 2; ++save) {
+        const std::string saved = ErrorOf([&] { store.SaveDialogValues(Dialog, Window); });
+        EXPECT_EQ(saved, "'Sound1' の設定に失敗しました\n設定ファイル '" + File().string() +
+                             "' がないため保存できません。何も保存されていません。キーは次に時計を起動したときに初期設定で作られます。");
+    }
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    store.LoadAtStartup(live, Window);
+    EXPECT_EQ(ErrorOf([&] { store.SaveDialogValues(Dialog, Window); }), "");
+}
+
 TEST_F(StoreFile, HeldLockDelaysNeitherStartNorSave)
 {
     TClockSettings live;
@@ -1325,7 +1371,8 @@ TEST_F(StoreFile, RefusedWriteNamesFileCauseAndWhatWasKept)
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_EQ(error, "'Top' の設定に失敗しました\n設定ファイル '" + File().string() + "' に保存できません（" +
+    // Neither Top nor anything else was kept: the message is the file's, not the first value's.
+    EXPECT_EQ(error, "設定ファイル '" + File().string() + "' に保存できません（" +
                          std::strerror(EFBIG) + "）。元のファイルはそのまま残っています。");
     EXPECT_EQ(ReadAll(File()), before);
     EXPECT_FALSE(std::filesystem::exists(File().string() + ".new"));

@@ -488,6 +488,11 @@ bool TRegFileBackend::SetValue(const std::string& name, const TRegValue& value)
     if (!Open || !LockForWriting() || !Writable) {
         if (!WhyNotWritable.empty())
             Failure = "設定ファイル '" + File.string() + "' に保存できません（" + WhyNotWritable + "）。" + Kept();
+        else if (!Open)
+            Failure = (FileExisted ? "設定ファイル '" + File.string() + "' に設定のキー '" + OpenPath +
+                                         "' がないため保存できません。ファイルはそのまま残っています。"
+                                   : "設定ファイル '" + File.string() + "' がないため保存できません。何も保存されていません。") +
+                      "キーは次に時計を起動したときに初期設定で作られます。";
         return false;
     }
     TRegFile::SetValue(*Contents.FindKey(OpenPath), name, value);
