@@ -293,6 +293,34 @@ private slots:
         QCOMPARE(rig.Window->pos(), QPoint(100, screen.bottom() + 1 - TWindowMetrics::DesignedTitleBarHeight));
     }
 
+    void farEndsOfTopAndLeftLandAsAnyFarPlace_data()
+    {
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<QPoint>("far");  // a far-off place on the same side
+        QTest::newRow("largest") << 2147483647 << 2147483647 << QPoint(20000, 20000);
+        QTest::newRow("smallest") << -2147483647 - 1 << -2147483647 - 1 << QPoint(-20000, -20000);
+        QTest::newRow("largest left") << 300 << 2147483647 << QPoint(20000, 300);
+        QTest::newRow("largest top") << 2147483647 << 300 << QPoint(300, 20000);
+    }
+
+    void farEndsOfTopAndLeftLandAsAnyFarPlace()
+    {
+        QFETCH(int, top);
+        QFETCH(int, left);
+        QFETCH(QPoint, far);
+        Rig rig;
+        rig.Stored({{"Top", far.y()}, {"Left", far.x()}});
+        const QPoint landed = rig.Window->pos();
+        rig.Stored({{"Top", top}, {"Left", left}});
+        QCOMPARE(rig.Window->pos(), landed);
+        rig.Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.Window.get()));
+        rig.Window->owariClick();
+        QCOMPARE(rig.Registry.Int("Top"), landed.y());
+        QCOMPARE(rig.Registry.Int("Left"), landed.x());
+    }
+
     void menuHoldsTheWindowsCommandsBeforeQuit()
     {
         Rig rig;
