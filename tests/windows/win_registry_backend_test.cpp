@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+// First, so that this program also shows the store's headers compile after the system's.
+#include <windows.h>
+
 #include "registry.h"
 #include "settings_store.h"
 #include "store_fakes.h"
 #include "wide_text.h"
 #include "win_registry_backend.h"
-
-#include <windows.h>
 
 #include <string>
 
