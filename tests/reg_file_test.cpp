@@ -831,6 +831,34 @@ INSTANTIATE_TEST_SUITE_P(
                    "奇数"}),
     [](const ::testing::TestParamInfo<PartlyRead>& info) { return std::string(info.param.Name); });
 
+// The key's own line spoilt: its values belong to no key, so the start writes the first-run
+// defaults, and the file as it was is kept before that write.
+TEST_F(StoreFile, SpoiltKeyLineKeepsTheFileBeforeTheFirstRunWrite)
+{
+    TClockSettings live;
+    Store.LoadAtStartup(live, Window);
+    std::string text = ReadAll(File());
+    const std::size_t bracket = text.find(Key + "]");
+    ASSERT_NE(bracket, std::string::npos);
+    text.erase(bracket + Key.size(), 1);
+    WriteAll(File(), text);
+
+    live = TClockSettings();
+    Store.LoadAtStartup(live, Window);
+    EXPECT_EQ(live, FirstRunDefaults);
+    const std::vector<std::string> notices = Store.TakeNotices();
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_NE(notices[0].find("3 行目「[" + Key + "」: キーの行が不正です"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find("4 行目「\"Jiho\"=dword:00000000」: 読めないキーの行の下にあります"), std::string::npos)
+        << notices[0];
+    EXPECT_NE(notices[0].find("・ほか 18 件"), std::string::npos) << notices[0];
+    const std::vector<std::filesystem::path> aside = KeptAside(File().parent_path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(ReadAll(aside[0]) == text);
+    EXPECT_NE(notices[1].find(aside[0].string()), std::string::npos) << notices[1];
+    EXPECT_TRUE(ParseOk(ReadAll(File())).Unread().empty());
+}
+
 TEST_F(StoreFile, FifoIsMovedAsideWithoutWaitingForAWriter)
 {
     std::filesystem::create_directories(File().parent_path());
