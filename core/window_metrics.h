@@ -12,10 +12,11 @@ struct TRect {
     int Width = 0;
     int Height = 0;
 
-    bool Intersects(const TRect& o) const
-    {
-        return X < o.X + o.Width && o.X < X + Width && Y < o.Y + o.Height && o.Y < Y + Height;
-    }
+    // Far edges in 64 bits: a stored position may be anywhere a 32-bit number reaches.
+    long long Right() const { return static_cast<long long>(X) + Width; }
+    long long Bottom() const { return static_cast<long long>(Y) + Height; }
+
+    bool Intersects(const TRect& o) const { return X < o.Right() && o.X < Right() && Y < o.Bottom() && o.Y < Bottom(); }
     bool operator==(const TRect&) const = default;
 };
 
@@ -60,30 +61,31 @@ struct TWindowMetrics {
         if (shown >= static_cast<long long>(needed.Width) * needed.Height)
             return window;
         TRect nearest = primary;
-        long long best = Distance(window, primary);
+        double best = Distance(window, primary);
         for (const TRect& screen : screens)
-            if (const long long d = Distance(window, screen); d < best) {
+            if (const double d = Distance(window, screen); d < best) {
                 best = d;
                 nearest = screen;
             }
         TRect placed = window;
-        placed.X = std::clamp(window.X, nearest.X, std::max(nearest.X, nearest.X + nearest.Width - window.Width));
-        placed.Y = std::clamp(window.Y, nearest.Y, std::max(nearest.Y, nearest.Y + nearest.Height - window.Height));
+        placed.X = static_cast<int>(std::clamp<long long>(window.X, nearest.X, std::max<long long>(nearest.X, nearest.Right() - window.Width)));
+        placed.Y = static_cast<int>(std::clamp<long long>(window.Y, nearest.Y, std::max<long long>(nearest.Y, nearest.Bottom() - window.Height)));
         return placed;
     }
 
 private:
     static long long Overlap(const TRect& a, const TRect& b)
     {
-        const long long w = std::min(a.X + a.Width, b.X + b.Width) - std::max(a.X, b.X);
-        const long long h = std::min(a.Y + a.Height, b.Y + b.Height) - std::max(a.Y, b.Y);
+        const long long w = std::min(a.Right(), b.Right()) - std::max(a.X, b.X);
+        const long long h = std::min(a.Bottom(), b.Bottom()) - std::max(a.Y, b.Y);
         return w > 0 && h > 0 ? w * h : 0;
     }
-    // Squared distance between the nearest points of two rectangles.
-    static long long Distance(const TRect& a, const TRect& b)
+    // Squared distance between the nearest points of two rectangles. Each gap may reach 2^32,
+    // whose square no 64-bit integer holds; a double is exact for any gap between screens.
+    static double Distance(const TRect& a, const TRect& b)
     {
-        const long long dx = std::max({0, b.X - (a.X + a.Width), a.X - (b.X + b.Width)});
-        const long long dy = std::max({0, b.Y - (a.Y + a.Height), a.Y - (b.Y + b.Height)});
+        const auto dx = static_cast<double>(std::max({0LL, b.X - a.Right(), a.X - b.Right()}));
+        const auto dy = static_cast<double>(std::max({0LL, b.Y - a.Bottom(), a.Y - b.Bottom()}));
         return dx * dx + dy * dy;
     }
 };

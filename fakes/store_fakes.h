@@ -85,7 +85,7 @@ public:
         std::string data(4, '\0');
         for (int i = 0; i < 4; ++i)
             data[i] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
-        return {REG_DWORD, data};
+        return {TRegType::Dword, data};
     }
     std::int32_t Int(const std::string& name) const
     {

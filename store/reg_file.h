@@ -25,6 +25,8 @@ public:
     struct TParseError {
         std::size_t Line = 0;  // 0: the file as a whole
         std::string What;
+        // The line as the file has it, decoded but not cleaned: it may hold any byte.
+        std::string Text;
     };
 
     // Larger files are refused before they are read.
@@ -41,8 +43,14 @@ public:
     };
 
     // Reads REGEDIT4 (UTF-8, else code page 932) and "Windows Registry Editor Version 5.00"
-    // (UTF-16LE) files.
+    // (UTF-16LE; also without its byte-order mark, and big-endian). A line that does not parse
+    // is left out and named in Unread(); only a file that is no registry export at all (no
+    // header, too large) is an error.
     static std::variant<TRegFile, TParseError> Parse(std::string_view bytes);
+    // What the parse left out, in file order: lines that did not parse, and (Line 0) what was
+    // read around in the file as a whole, such as NUL padding at its end. Serialize writes
+    // none of it.
+    const std::vector<TParseError>& Unread() const { return Unread_; }
     // Writes the form the file was read in, with its line ends, as long as that form can hold
     // the text: REGEDIT4 only ASCII, code page 932 only its own characters. Otherwise the file
     // becomes Version 5.00, which holds any text.
@@ -74,6 +82,7 @@ private:
     bool FinalEmptyLine = false;
     // Strings in quotes hold line ends as \n and \r, as Wine's registry editor writes them.
     bool EscapedLineEnds = false;
+    std::vector<TParseError> Unread_;
     std::vector<TKey> Keys_;
     // Folded path to its place in Keys_.
     std::unordered_map<std::string, std::size_t> KeyIndex_;

@@ -37,8 +37,12 @@ void TRegistry::CloseKey()
     if (!Accessing)
         return;
     Accessing = false;
-    if (!Backend.CloseKey() && !FirstWritten.empty())
-        throw TStoreError(WriteRefused(FirstWritten));
+    // Nothing of this access was kept, not only its first value: the backend's account, which
+    // says so and what stays, is the message when there is one.
+    if (!Backend.CloseKey() && !FirstWritten.empty()) {
+        const std::string why = Backend.TakeFailure();
+        throw TStoreError(why.empty() ? WriteFailed(FirstWritten) : why);
+    }
 }
 
 std::int32_t TRegistry::ReadInteger(const std::string& name)
@@ -46,7 +50,7 @@ std::int32_t TRegistry::ReadInteger(const std::string& name)
     const std::optional<TRegValue> value = Backend.GetValue(name);
     if (!value || value->Data.size() > 4)
         throw TStoreError(ReadFailed(name));
-    if (value->Type != REG_DWORD)
+    if (value->Type != TRegType::Dword)
         throw TStoreError(WrongType(name));
     std::uint32_t bits = 0;
     for (std::size_t i = 0; i < value->Data.size(); ++i)
@@ -59,7 +63,7 @@ std::string TRegistry::ReadString(const std::string& name)
     const std::optional<TRegValue> value = Backend.GetValue(name);
     if (!value || value->Data.empty())
         return {};
-    if (value->Type != REG_SZ && value->Type != REG_EXPAND_SZ)
+    if (value->Type != TRegType::String && value->Type != TRegType::ExpandString)
         throw TStoreError(WrongType(name));
     return value->Data.substr(0, value->Data.find('\0'));
 }
@@ -70,12 +74,12 @@ void TRegistry::WriteInteger(const std::string& name, std::int32_t value)
     std::string data(4, '\0');
     for (int i = 0; i < 4; ++i)
         data[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
-    Write(name, {REG_DWORD, data});
+    Write(name, {TRegType::Dword, data});
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value)
 {
-    Write(name, {REG_SZ, value});
+    Write(name, {TRegType::String, value});
 }
 
 void TRegistry::Write(const std::string& name, const TRegValue& value)

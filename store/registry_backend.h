@@ -7,13 +7,15 @@
 
 namespace mirtel {
 
-enum TRegType : std::uint32_t {
-    REG_NONE = 0,
-    REG_SZ = 1,
-    REG_EXPAND_SZ = 2,
-    REG_BINARY = 3,
-    REG_DWORD = 4,
-    REG_MULTI_SZ = 7,
+// A value's type by the registry's own numbers (REG_SZ is 1, REG_DWORD 4 and so on). Any other
+// number the registry may hold, such as a REG_QWORD's 11, is a TRegType of that number.
+enum class TRegType : std::uint32_t {
+    None = 0,
+    String = 1,
+    ExpandString = 2,
+    Binary = 3,
+    Dword = 4,
+    MultiString = 7,
 };
 
 // How an open went: the registry's own "opened existing" and "created new".
@@ -21,7 +23,7 @@ enum class TKeyOpened { No, Existing, Created };
 
 // A value as the registry keeps it: its type number and its exact bytes.
 struct TRegValue {
-    std::uint32_t Type = REG_NONE;
+    TRegType Type = TRegType::None;
     std::string Data;
     bool operator==(const TRegValue&) const = default;
 };

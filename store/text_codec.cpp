@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace mirtel {
@@ -23,9 +24,14 @@ std::size_t Row(unsigned char lead) { return lead <= 0x9F ? lead - 0x81u : lead 
 bool IsSurrogate(std::uint32_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
 bool IsLowSurrogate(std::uint32_t cp) { return cp >= 0xDC00 && cp <= 0xDFFF; }
 
-// The code point at s[i] and its length in bytes. A byte that starts no well-formed sequence is
-// a kept byte of length 1.
-std::uint32_t Decode(std::string_view s, std::size_t i, std::size_t& length, bool lookAhead = true)
+using TBadBytes = TTextCodec::TBadBytes;
+
+bool IsHighSurrogate(std::uint32_t cp) { return cp >= 0xD800 && cp <= 0xDBFF; }
+bool IsKeptByte(std::uint32_t cp) { return cp >= Kept + 0x80 && cp <= Kept + 0xFF; }
+
+// The well-formed sequence of UTF-8 at s[i], surrogates included, and its length; nothing for a
+// byte that starts none.
+std::optional<std::uint32_t> Sequence(std::string_view s, std::size_t i, std::size_t& length)
 {
     const auto b = static_cast<unsigned char>(s[i]);
     length = 1;
@@ -40,29 +46,47 @@ std::uint32_t Decode(std::string_view s, std::size_t i, std::size_t& length, boo
     } else if (b >= 0xF0 && b <= 0xF4) {
         n = 4, cp = b & 0x07u, least = 0x10000;
     } else {
-        return Kept + b;
+        return std::nullopt;
     }
     if (s.size() - i < n)
-        return Kept + b;
+        return std::nullopt;
     for (std::size_t k = 1; k < n; ++k) {
         const auto c = static_cast<unsigned char>(s[i + k]);
         if ((c & 0xC0) != 0x80)
-            return Kept + b;
+            return std::nullopt;
         cp = cp << 6 | (c & 0x3Fu);
     }
     if (cp < least || cp > 0x10FFFF)
-        return Kept + b;
-    if (IsSurrogate(cp)) {
-        // A lone surrogate in its three-byte form, unless it is the form of a kept byte or a
-        // high surrogate before a low one: their UTF-16 would read back as something else.
-        if (cp >= Kept + 0x80 && cp <= Kept + 0xFF)
-            return Kept + b;
-        std::size_t nextLength = 0;
-        if (cp <= 0xDBFF && lookAhead && i + 3 < s.size() && IsLowSurrogate(Decode(s, i + 3, nextLength, false)))
-            return Kept + b;
-    }
+        return std::nullopt;
     length = n;
     return cp;
+}
+
+// The code point at s[i] and its length in bytes; nothing for a byte the rule counts as bad.
+// A high surrogate is bad under every rule where its UTF-16 would be followed by a low one (a
+// low surrogate, or a byte kept as U+DC00 + b): the two would read back as one character.
+std::optional<std::uint32_t> Decode(std::string_view s, std::size_t i, std::size_t& length, TBadBytes rule)
+{
+    const std::optional<std::uint32_t> cp = Sequence(s, i, length);
+    if (!cp || !IsSurrogate(*cp))
+        return cp;
+    std::size_t nextLength = 0;
+    const bool beforeLow = IsHighSurrogate(*cp) && i + 3 < s.size() && [&] {
+        const std::optional<std::uint32_t> next = Sequence(s, i + 3, nextLength);
+        return !next || IsLowSurrogate(*next);
+    }();
+    if (rule == TBadBytes::Replace || beforeLow || (rule == TBadBytes::Keep && IsKeptByte(*cp))) {
+        length = 1;
+        return std::nullopt;
+    }
+    return cp;
+}
+
+// Under Keep, the code point that stands for the byte at s[i] when it starts no character.
+std::uint32_t DecodeKeeping(std::string_view s, std::size_t i, std::size_t& length)
+{
+    const std::optional<std::uint32_t> cp = Decode(s, i, length, TBadBytes::Keep);
+    return cp ? *cp : Kept + static_cast<unsigned char>(s[i]);
 }
 
 void AppendUnit(std::string& out, std::uint32_t unit)
@@ -120,24 +144,69 @@ bool TTextCodec::IsAscii(std::string_view text)
 bool TTextCodec::IsUtf8(std::string_view text)
 {
     for (std::size_t i = 0, length = 0; i < text.size(); i += length)
-        if (IsSurrogate(Decode(text, i, length)))
+        if (!Decode(text, i, length, TBadBytes::Replace))
             return false;
     return true;
 }
 
-std::string TTextCodec::ToUtf16Le(std::string_view text)
+bool TTextCodec::ToUtf16(std::string_view text, TBadBytes rule, std::u16string& units)
 {
-    std::string out;
-    out.reserve(text.size() * 2);
+    units.clear();
+    units.reserve(text.size());
     for (std::size_t i = 0, length = 0; i < text.size(); i += length) {
-        const std::uint32_t cp = Decode(text, i, length);
-        if (cp >= 0x10000) {
-            AppendUnit(out, 0xD800 + ((cp - 0x10000) >> 10));
-            AppendUnit(out, 0xDC00 + ((cp - 0x10000) & 0x3FF));
+        std::optional<std::uint32_t> cp = Decode(text, i, length, rule);
+        if (!cp) {
+            if (rule == TBadBytes::Refuse)
+                return false;
+            cp = rule == TBadBytes::Keep ? Kept + static_cast<unsigned char>(text[i]) : 0xFFFD;
+        }
+        if (*cp >= 0x10000) {
+            units += static_cast<char16_t>(0xD800 + ((*cp - 0x10000) >> 10));
+            units += static_cast<char16_t>(0xDC00 + ((*cp - 0x10000) & 0x3FF));
         } else {
-            AppendUnit(out, cp);
+            units += static_cast<char16_t>(*cp);
         }
     }
+    return true;
+}
+
+std::string TTextCodec::FromUtf16(std::u16string_view units, TBadBytes rule)
+{
+    std::string text;
+    text.reserve(units.size() * 3);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const std::uint32_t u = units[i];
+        if (IsHighSurrogate(u) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
+            AppendUtf8(text, 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00u));
+            ++i;
+        } else if (!IsSurrogate(u)) {
+            AppendUtf8(text, u);
+        } else if (rule == TBadBytes::Replace) {
+            AppendUtf8(text, 0xFFFD);
+        } else if (rule == TBadBytes::Keep && IsKeptByte(u)) {
+            text += static_cast<char>(u - Kept);
+        } else {
+            AppendUtf8(text, u);
+        }
+    }
+    return text;
+}
+
+std::string TTextCodec::Printable(std::string_view text)
+{
+    std::u16string units;
+    ToUtf16(text, TBadBytes::Replace, units);
+    return FromUtf16(units, TBadBytes::Replace);
+}
+
+std::string TTextCodec::ToUtf16Le(std::string_view text)
+{
+    std::u16string units;
+    ToUtf16(text, TBadBytes::Keep, units);
+    std::string out;
+    out.reserve(units.size() * 2);
+    for (const char16_t unit : units)
+        AppendUnit(out, unit);
     return out;
 }
 
@@ -145,22 +214,11 @@ bool TTextCodec::FromUtf16Le(std::string_view bytes, std::string& text)
 {
     if (bytes.size() % 2 != 0)
         return false;
-    const auto unit = [&](std::size_t i) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]) |
-                                          static_cast<unsigned char>(bytes[i + 1]) << 8);
-    };
-    text.reserve(text.size() + bytes.size() / 2);
-    for (std::size_t i = 0; i < bytes.size(); i += 2) {
-        const std::uint32_t u = unit(i);
-        if (u >= 0xD800 && u <= 0xDBFF && i + 2 < bytes.size() && IsLowSurrogate(unit(i + 2))) {
-            AppendUtf8(text, 0x10000 + ((u - 0xD800) << 10) + (unit(i + 2) - 0xDC00));
-            i += 2;
-        } else if (u >= Kept + 0x80 && u <= Kept + 0xFF) {
-            text += static_cast<char>(u - Kept);
-        } else {
-            AppendUtf8(text, u);
-        }
-    }
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i)
+        units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                         static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+    text += FromUtf16(units, TBadBytes::Keep);
     return true;
 }
 
@@ -193,7 +251,7 @@ bool TTextCodec::ToCp932(std::string_view text, std::string& bytes)
 {
     const std::vector<std::uint16_t>& reverse = ReverseCp932();
     for (std::size_t i = 0, length = 0; i < text.size(); i += length) {
-        const std::uint32_t cp = Decode(text, i, length);
+        const std::uint32_t cp = DecodeKeeping(text, i, length);
         if (cp < 0x80 || cp == 0x80) {
             bytes += static_cast<char>(cp);
         } else if (cp >= Kept + 0x80 && cp <= Kept + 0xFF) {

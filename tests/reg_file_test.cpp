@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <sys/stat.h>
@@ -76,24 +77,24 @@ TRegFile ParseOk(const std::string& text)
 const std::vector<std::pair<std::string, TRegValue>>& AllKindsOfValues()
 {
     static const std::vector<std::pair<std::string, TRegValue>> values = {
-        {"Plain", {REG_SZ, "/home/me/chimes/half.wav"}},
-        {"Quotes", {REG_SZ, "a \"b\" \\c\\"}},
-        {"Empty", {REG_SZ, ""}},
-        {"NewLine", {REG_SZ, "/tmp/a\r\nb.wav"}},
-        {"Japanese", {REG_SZ, "D:\\音\\アラーム \"朝\".wav"}},
-        {"TrailBytes", {REG_SZ, "C:\\表示\\ソフト\\能\\"}},
-        {"Latin1Bytes", {REG_SZ, "/home/me/caf\xE9.wav"}},
-        {"Emoji", {REG_SZ, "🌏"}},
-        {"Zero", {REG_SZ, std::string("a\0b", 3)}},
-        {"Expand", {REG_EXPAND_SZ, std::string("%USERPROFILE%\\音\\時報.wav\0", 29)}},
-        {"Multi", {REG_MULTI_SZ, std::string("朝\0表示\0\0", 12)}},
+        {"Plain", {TRegType::String, "/home/me/chimes/half.wav"}},
+        {"Quotes", {TRegType::String, "a \"b\" \\c\\"}},
+        {"Empty", {TRegType::String, ""}},
+        {"NewLine", {TRegType::String, "/tmp/a\r\nb.wav"}},
+        {"Japanese", {TRegType::String, "D:\\音\\アラーム \"朝\".wav"}},
+        {"TrailBytes", {TRegType::String, "C:\\表示\\ソフト\\能\\"}},
+        {"Latin1Bytes", {TRegType::String, "/home/me/caf\xE9.wav"}},
+        {"Emoji", {TRegType::String, "🌏"}},
+        {"Zero", {TRegType::String, std::string("a\0b", 3)}},
+        {"Expand", {TRegType::ExpandString, std::string("%USERPROFILE%\\音\\時報.wav\0", 29)}},
+        {"Multi", {TRegType::MultiString, std::string("朝\0表示\0\0", 12)}},
         {"Dword", RecordingRegistry::Dword(-2)},
-        {"Short", {REG_DWORD, "\x01\x02"}},
-        {"Binary", {REG_BINARY, std::string(100, '\xAB')}},
-        {"Qword", {0xb, "12345678"}},
-        {"日本語の名前", {REG_SZ, "x"}},
-        {"Line\nin name", {REG_SZ, "y"}},
-        {"", {REG_SZ, "default"}},
+        {"Short", {TRegType::Dword, "\x01\x02"}},
+        {"Binary", {TRegType::Binary, std::string(100, '\xAB')}},
+        {"Qword", {TRegType{0xb}, "12345678"}},
+        {"日本語の名前", {TRegType::String, "x"}},
+        {"Line\nin name", {TRegType::String, "y"}},
+        {"", {TRegType::String, "default"}},
     };
     return values;
 }
@@ -130,7 +131,7 @@ TEST_P(RegFileRoundTrip, KeepsAnyBytes)
             name += static_cast<char>(byte(random));
         for (int n = length(random); n > 0; --n)
             data += static_cast<char>(byte(random) % 2 ? byte(random) : 0);
-        TRegFile::SetValue(key, name, {static_cast<std::uint32_t>(i % 3 == 0 ? REG_SZ : i % 3 == 1 ? REG_EXPAND_SZ : REG_MULTI_SZ), data});
+        TRegFile::SetValue(key, name, {i % 3 == 0 ? TRegType::String : i % 3 == 1 ? TRegType::ExpandString : TRegType::MultiString, data});
     }
     const TRegFile back = ParseOk(file.Serialize());
     ASSERT_EQ(back.Keys().size(), 1u);
@@ -161,7 +162,7 @@ TEST_P(RegFileForm, IsTheOneReadWhileItHoldsTheText)
 {
     const FormCase& c = GetParam();
     TRegFile file = ParseOk(*c.Read);
-    TRegFile::SetValue(file.CreateKey(Key), "Sound1", {REG_SZ, c.Sound});
+    TRegFile::SetValue(file.CreateKey(Key), "Sound1", {TRegType::String, c.Sound});
     const std::string bytes = file.Serialize();
     EXPECT_EQ(bytes.rfind(c.Starts, 0), 0u);
     EXPECT_NE(bytes.find(c.Holds), std::string::npos);
@@ -197,6 +198,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "caf\xE9.wav"},
         FormCase{"Cp932CannotHoldAStrayByteBeforeALetter", &Cp932, "/home/me/caf\xE9" "a.wav", Bom5,
                  TRegFile::TFormat::Regedit5, Utf16("caf") + "\xE9\xDC" + Utf16("a.wav")},
+        // A string in hex in a file otherwise all ASCII would read back as its bytes.
+        FormCase{"Cp932HexStringInAnAsciiFile", &Cp932, "表\n", Bom5, TRegFile::TFormat::Regedit5,
+                 Utf16("\"Sound1\"=hex(1):")},
         FormCase{"UnicodeStays", &Unicode, "a", Bom5, TRegFile::TFormat::Regedit5, Utf16("\"Sound1\"=\"a\"\r\n")}),
     [](const ::testing::TestParamInfo<FormCase>& info) { return std::string(info.param.Name); });
 
@@ -204,9 +208,9 @@ TEST(RegFile, HexLinesWrapAsTheRegistryEditorWrapsThem)
 {
     TRegFile file = ParseOk(Unicode);
     TRegFile::SetValue(*file.FindKey(Key), "Str with long name to see wrapping of lines in the export",
-                       {REG_BINARY, std::string("\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f"
+                       {TRegType::Binary, std::string("\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f"
                                                 "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f", 32)});
-    TRegFile::SetValue(*file.FindKey(Key), "展開", {REG_EXPAND_SZ, std::string("%USERPROFILE%\0", 14)});
+    TRegFile::SetValue(*file.FindKey(Key), "展開", {TRegType::ExpandString, std::string("%USERPROFILE%\0", 14)});
     std::string text;
     ASSERT_TRUE(TTextCodec::FromUtf16Le(file.Serialize().substr(2), text));
     EXPECT_NE(text.find("\"Str with long name to see wrapping of lines in the export\"=hex:00,01,02,03,04,\\\r\n"
@@ -282,6 +286,75 @@ TEST(TextCodec, Utf16KeepsLoneSurrogatesAndStrayBytes)
     EXPECT_FALSE(TTextCodec::IsUtf8("\xED\xA0\x80"));
 }
 
+using TBadBytes = TTextCodec::TBadBytes;
+
+struct BadByteCase {
+    const char* Name;
+    std::string Utf8;
+    TBadBytes Rule;
+    std::optional<std::u16string> Units;  // nothing: the text has no UTF-16 form under the rule
+};
+
+void PrintTo(const BadByteCase& c, std::ostream* os) { *os << c.Name; }
+
+class TextCodecRule : public ::testing::TestWithParam<BadByteCase> {};
+
+// Each rule gives every text one UTF-16 form that comes back as the same bytes; Replace gives
+// text that is only shown, so what comes back is well-formed.
+TEST_P(TextCodecRule, ChoosesWhatABadByteBecomes)
+{
+    const BadByteCase& c = GetParam();
+    std::u16string units;
+    const bool converted = TTextCodec::ToUtf16(c.Utf8, c.Rule, units);
+    ASSERT_EQ(converted, c.Units.has_value());
+    if (!converted)
+        return;
+    EXPECT_EQ(units, *c.Units);
+    const std::string back = TTextCodec::FromUtf16(units, c.Rule);
+    if (c.Rule == TBadBytes::Replace) {
+        EXPECT_TRUE(TTextCodec::IsUtf8(back));
+        EXPECT_EQ(back, TTextCodec::Printable(c.Utf8));
+    } else {
+        EXPECT_EQ(back, c.Utf8);
+    }
+}
+
+const std::string LoneHigh = "\xED\xA0\x80", LoneLow = "\xED\xB0\x80", KeptForm = "\xED\xB2\x80";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextCodecRule,
+    ::testing::Values(
+        BadByteCase{"JapaneseKeep", "時報.wav", TBadBytes::Keep, u"時報.wav"},
+        BadByteCase{"JapaneseRefuse", "時報.wav", TBadBytes::Refuse, u"時報.wav"},
+        BadByteCase{"EmojiReplace", "🌏", TBadBytes::Replace, u"\xD83C\xDF0F"},
+        BadByteCase{"StrayKeep", "caf\xE9", TBadBytes::Keep, u"caf\xDCE9"},
+        BadByteCase{"StrayRefuse", "caf\xE9", TBadBytes::Refuse, std::nullopt},
+        BadByteCase{"StrayReplace", "caf\xE9", TBadBytes::Replace, u"caf" u"\xFFFD"},
+        BadByteCase{"OverlongKeep", "\xC0\xAF", TBadBytes::Keep, u"\xDCC0\xDCAF"},
+        BadByteCase{"OverlongRefuse", "\xC0\xAF", TBadBytes::Refuse, std::nullopt},
+        BadByteCase{"CutShortReplace", "\xE3\x81", TBadBytes::Replace, u"\xFFFD\xFFFD"},
+        BadByteCase{"LoneHighKeep", LoneHigh + "a", TBadBytes::Keep, u"\xD800" u"a"},
+        BadByteCase{"LoneHighRefuse", LoneHigh + "a", TBadBytes::Refuse, u"\xD800" u"a"},
+        BadByteCase{"LoneHighReplace", LoneHigh + "a", TBadBytes::Replace, u"\xFFFD\xFFFD\xFFFD" u"a"},
+        // U+DC80..U+DCFF stand for kept bytes: their three-byte form is three kept bytes.
+        BadByteCase{"KeptFormKeep", KeptForm, TBadBytes::Keep, u"\xDCED\xDCB2\xDC80"},
+        BadByteCase{"KeptFormRefuse", KeptForm, TBadBytes::Refuse, u"\xDC80"},
+        // A pair written as two lone surrogates would read back as the one character.
+        BadByteCase{"SplitPairKeep", LoneHigh + LoneLow, TBadBytes::Keep, u"\xDCED\xDCA0\xDC80\xDC00"},
+        BadByteCase{"SplitPairRefuse", LoneHigh + LoneLow, TBadBytes::Refuse, std::nullopt},
+        BadByteCase{"HighBeforeKeptByte", LoneHigh + "\xFF", TBadBytes::Keep, u"\xDCED\xDCA0\xDC80\xDCFF"},
+        BadByteCase{"EmbeddedZero", std::string("a\0b", 3), TBadBytes::Refuse, std::u16string(u"a\0b", 3)}),
+    [](const ::testing::TestParamInfo<BadByteCase>& info) { return std::string(info.param.Name); });
+
+TEST(TextCodec, LoneSurrogatesFromUtf16FollowTheRule)
+{
+    EXPECT_EQ(TTextCodec::FromUtf16(u"\xDC80", TBadBytes::Keep), "\x80");
+    EXPECT_EQ(TTextCodec::FromUtf16(u"\xDC80", TBadBytes::Refuse), KeptForm);
+    EXPECT_EQ(TTextCodec::FromUtf16(u"\xDC80", TBadBytes::Replace), "\xEF\xBF\xBD");
+    EXPECT_EQ(TTextCodec::FromUtf16(u"x\xDBFF", TBadBytes::Keep), "x\xED\xAF\xBF");
+    EXPECT_EQ(TTextCodec::FromUtf16(u"\xD842\xDFB7", TBadBytes::Replace), "\xF0\xA0\xAE\xB7");
+}
+
 TEST(RegFile, NamesIgnoreCaseAndParentsExist)
 {
     TRegFile file = ParseOk("REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Kelo\\MIRTEL]\n\"Jiho\"=dword:1\n");
@@ -290,6 +363,26 @@ TEST(RegFile, NamesIgnoreCaseAndParentsExist)
     EXPECT_FALSE(file.HasKey("HKEY_CURRENT_USER\\Software\\Kel"));
     EXPECT_EQ(TRegFile::FindValue(*file.FindKey(Key), "JIHO")->Data, std::string("\1\0\0\0", 4));
 }
+
+// Files that are no registry export at all.
+class RegFileNotAnExport : public ::testing::TestWithParam<std::pair<std::string, std::size_t>> {};
+
+TEST_P(RegFileNotAnExport, IsRefusedNamingTheLine)
+{
+    auto parsed = TRegFile::Parse(GetParam().first);
+    ASSERT_TRUE(std::holds_alternative<TRegFile::TParseError>(parsed));
+    const auto& e = std::get<TRegFile::TParseError>(parsed);
+    EXPECT_EQ(e.Line, GetParam().second) << e.What;
+    EXPECT_FALSE(e.What.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RegFileNotAnExport,
+                         ::testing::Values(std::pair<std::string, std::size_t>{"", 0},
+                                           std::pair<std::string, std::size_t>{"hello\n", 1},
+                                           std::pair<std::string, std::size_t>{"\n\nREGEDIT5\n", 3},
+                                           std::pair<std::string, std::size_t>{std::string(64, '\0'), 0},
+                                           std::pair<std::string, std::size_t>{
+                                               "REGEDIT4\n[K]\n\"a\"=\"" + std::string(TRegFile::MaxFileSize, 'x') + "\"\n", 0}));
 
 struct BadFile {
     const char* Text;
@@ -300,36 +393,143 @@ void PrintTo(const BadFile& b, std::ostream* os) { *os << "line " << b.Line; }
 
 class RegFileBad : public ::testing::TestWithParam<BadFile> {};
 
+std::string LineOf(const std::string& text, std::size_t line)
+{
+    std::istringstream in(text);
+    std::string l;
+    for (std::size_t n = 0; n < line; ++n)
+        std::getline(in, l);
+    return l;
+}
+
+// A line that does not parse is left out and named, with its text; the file is read all the
+// same.
 TEST_P(RegFileBad, NamesTheLineAtFault)
 {
-    auto parsed = TRegFile::Parse(GetParam().Text);
-    ASSERT_TRUE(std::holds_alternative<TRegFile::TParseError>(parsed));
-    const auto& e = std::get<TRegFile::TParseError>(parsed);
+    const TRegFile file = ParseOk(GetParam().Text);
+    ASSERT_EQ(file.Unread().size(), 1u);
+    const auto& e = file.Unread()[0];
     EXPECT_EQ(e.Line, GetParam().Line) << e.What;
     EXPECT_FALSE(e.What.empty());
+    EXPECT_EQ(e.Text, LineOf(GetParam().Text, e.Line));
+    // What is written holds none of it, and reads back whole.
+    EXPECT_TRUE(ParseOk(file.Serialize()).Unread().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RegFileBad,
-    ::testing::Values(BadFile{"", 0}, BadFile{"hello\n", 1}, BadFile{"\n\nREGEDIT5\n", 3},
-                      BadFile{"REGEDIT4\n\"a\"=dword:1\n", 2},
+    ::testing::Values(BadFile{"REGEDIT4\n\"a\"=dword:1\n", 2},
                       BadFile{"REGEDIT4\n[K]\n\"a\"=hex:0g\n", 3},
                       BadFile{"REGEDIT4\n[K]\n\"a\"=hex:01,\n", 3},
                       BadFile{"REGEDIT4\n[K]\n\"a\"=hex:01,\\\n", 3},
                       BadFile{"REGEDIT4\n[K]\n\"a\"=hex:01,\\\n  02,zz\n", 4},
+                      BadFile{"REGEDIT4\n[K]\n\"a\"=hex(zz):01,\\\n  02,03\n", 3},
                       BadFile{"REGEDIT4\n[K]\n\"a\\\"=\"x\"\n", 3},
                       BadFile{"REGEDIT4\n[K]\n\"a\"=\"x\n", 3},
                       BadFile{"REGEDIT4\n[K]\n\"a\"=\"x\" y\n", 3},
                       BadFile{"REGEDIT4\n[K]\n\"a\"=dword:123456789\n", 3},
-                      BadFile{"REGEDIT4\n[K]\n\"a\"=-\n", 3}, BadFile{"REGEDIT4\n[-K]\n", 2}));
+                      BadFile{"REGEDIT4\n[K]\n\"a\"=-\n", 3}, BadFile{"REGEDIT4\n[-K]\n", 2},
+                      BadFile{"REGEDIT4\n[K\n", 2},
+                      BadFile{"Windows Registry Editor Version 5.00\n[K]\n\"a\"=hex(1):41,00,42\n", 3}));
 
-TEST(RegFile, RefusesNulBytesAndOversizeInput)
+// A typo in a hand edit costs its own line only: every other line, also in the same key and
+// after it, is read, and the lines continued from a bad one are passed over with it.
+TEST(RegFile, ReadsEveryLineAroundTheBadOnes)
 {
-    EXPECT_TRUE(std::holds_alternative<TRegFile::TParseError>(
-        TRegFile::Parse(std::string("REGEDIT4\n[K]\n\"a\"=\"x\0\"\n", 19))));
-    const std::string big = "REGEDIT4\n[K]\n\"a\"=\"" + std::string(TRegFile::MaxFileSize, 'x') + "\"\n";
-    EXPECT_TRUE(std::holds_alternative<TRegFile::TParseError>(TRegFile::Parse(big)));
+    const std::string text = "REGEDIT4\n\n[" + Key + "]\n"
+                             "\"Jiho\"=dword:00000002\n"
+                             "\"H1\"=dword:0000000g\n"
+                             "\"Sound1\"=\"/home/me/a.wav\n"
+                             "\"Bin\"=hex:01,zz,\\\n  03,04,\\\n  05\n"
+                             "\"M1\"=dword:0000001e\n"
+                             "[" + Key + "\\Broken\n"
+                             "\"Lost\"=dword:00000001\n"
+                             "[" + Key + "]\n"
+                             "\"S1\"=dword:0000000f\n";
+    const TRegFile file = ParseOk(text);
+    std::vector<std::size_t> lines;
+    for (const auto& e : file.Unread())
+        lines.push_back(e.Line);
+    EXPECT_EQ(lines, (std::vector<std::size_t>{5, 6, 7, 11, 12}));
+    TRegFile copy = file;
+    const TRegFile::TKey* key = copy.FindKey(Key);
+    ASSERT_NE(key, nullptr);
+    std::vector<std::string> names;
+    for (const auto& [name, value] : key->Values)
+        names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Jiho", "M1", "S1"}));
+    EXPECT_EQ(TRegFile::FindValue(*key, "M1")->Data, std::string("\x1e\0\0\0", 4));
 }
+
+// The settings as the clock writes them, in each form a stray byte or another program may
+// leave them in.
+std::string SettingsText(const char* header)
+{
+    return std::string(header) + "\r\n\r\n[" + Key + "]\r\n\"Jiho\"=dword:00000002\r\n\"Sound1\"=\"D:\\\\音\\\\時報.wav\"\r\n";
+}
+
+std::string Utf16Le(const std::string& text) { return TTextCodec::ToUtf16Le(text); }
+
+std::string Utf16Be(const std::string& text)
+{
+    std::string bytes = Utf16Le(text);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        std::swap(bytes[i], bytes[i + 1]);
+    return bytes;
+}
+
+const std::string Version5 = SettingsText("Windows Registry Editor Version 5.00");
+
+struct StrayBytes {
+    const char* Name;
+    std::string Bytes;
+    bool SoundRead;       // Sound1 is read; otherwise its line is named
+    const char* Cause;    // what the note must say
+};
+
+void PrintTo(const StrayBytes& c, std::ostream* os) { *os << c.Name; }
+
+class RegFileStrayBytes : public ::testing::TestWithParam<StrayBytes> {};
+
+TEST_P(RegFileStrayBytes, ReadWhatCanBeReadAndNameTheCause)
+{
+    const StrayBytes& c = GetParam();
+    const TRegFile file = ParseOk(c.Bytes);
+    TRegFile copy = file;
+    const TRegFile::TKey* key = copy.FindKey(Key);
+    ASSERT_NE(key, nullptr);
+    ASSERT_NE(TRegFile::FindValue(*key, "Jiho"), nullptr);
+    EXPECT_EQ(TRegFile::FindValue(*key, "Jiho")->Data, std::string("\2\0\0\0", 4));
+    const TRegValue* sound = TRegFile::FindValue(*key, "Sound1");
+    if (c.SoundRead) {
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(sound->Data, "D:\\音\\時報.wav");
+    } else {
+        EXPECT_EQ(sound, nullptr);
+    }
+    ASSERT_EQ(file.Unread().size(), 1u);
+    EXPECT_NE(file.Unread()[0].What.find(c.Cause), std::string::npos) << file.Unread()[0].What;
+    EXPECT_EQ(file.Unread()[0].Line == 0, c.SoundRead);
+    // Written back in a form that reads whole.
+    const TRegFile back = ParseOk(file.Serialize());
+    EXPECT_TRUE(back.Unread().empty());
+    EXPECT_EQ(back.Keys()[0].Values, file.Keys()[0].Values);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RegFileStrayBytes,
+    ::testing::Values(
+        StrayBytes{"NulInAString",
+                   "REGEDIT4\r\n\r\n[" + Key + "]\r\n\"Jiho\"=dword:00000002\r\n\"Sound1\"=\"D:\\\\" + std::string("\0", 1) +
+                       "音.wav\"\r\n",
+                   false, "NUL バイトがあります"},
+        StrayBytes{"NulPadding", SettingsText("REGEDIT4") + std::string(4096, '\0'), true, "NUL バイトが 4096 個"},
+        StrayBytes{"Utf16OddLength", "\xFF\xFE" + Utf16Le(Version5) + "x", true, "奇数"},
+        StrayBytes{"Utf16NulPadding", "\xFF\xFE" + Utf16Le(Version5) + std::string(3, '\0'), true, "NUL バイトが 3 個"},
+        StrayBytes{"Utf16WithoutMark", Utf16Le(Version5), true, "バイト順マーク (BOM) のない UTF-16"},
+        StrayBytes{"Utf16BigEndian", "\xFE\xFF" + Utf16Be(Version5), true, "ビッグエンディアン"},
+        StrayBytes{"Utf16BigEndianWithoutMark", Utf16Be(Version5), true, "バイト順マーク (BOM) のない UTF-16"}),
+    [](const ::testing::TestParamInfo<StrayBytes>& info) { return std::string(info.param.Name); });
 
 class StoreFile : public ::testing::Test {
 protected:
@@ -481,9 +681,9 @@ TEST_P(StoreFileJapanese, ReadsAndKeepsTheTextInItsForm)
     const TRegFile::TKey* key = file.FindKey(Key + "\\日本語キー");
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->Path, Key + "\\日本語キー");
-    EXPECT_EQ(*TRegFile::FindValue(*key, "展開"), (TRegValue{REG_EXPAND_SZ, std::string("%USERPROFILE%\\音\\時報.wav\0", 29)}));
-    EXPECT_EQ(*TRegFile::FindValue(*key, "一覧"), (TRegValue{REG_MULTI_SZ, GetParam().Multi}));
-    EXPECT_EQ(*TRegFile::FindValue(*key, ""), (TRegValue{REG_SZ, "既定"}));
+    EXPECT_EQ(*TRegFile::FindValue(*key, "展開"), (TRegValue{TRegType::ExpandString, std::string("%USERPROFILE%\\音\\時報.wav\0", 29)}));
+    EXPECT_EQ(*TRegFile::FindValue(*key, "一覧"), (TRegValue{TRegType::MultiString, GetParam().Multi}));
+    EXPECT_EQ(*TRegFile::FindValue(*key, ""), (TRegValue{TRegType::String, "既定"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -534,11 +734,130 @@ TEST_P(StoreFileUnreadable, IsMovedAsideNeverOverwritten)
 INSTANTIATE_TEST_SUITE_P(
     Table, StoreFileUnreadable,
     ::testing::Values(
-        Unreadable{"BadHex", "REGEDIT4\n\n[" + Key + "]\n\"Jiho\"=dword:00000001\n\"Top\"=hex:zz\n", "5 行目"},
-        Unreadable{"NulByte", std::string("REGEDIT4\n\0\n", 11), "NUL"},
+        Unreadable{"OnlyNulBytes", std::string(4096, '\0'), "NUL バイトしかありません"},
+        Unreadable{"Utf16WithoutHeader", Utf16Le("hello\r\n"), "REGEDIT4"},
         Unreadable{"HugeLine", "REGEDIT4\n[K]\n\"a\"=\"" + std::string(17 << 20, 'x') + "\"\n", "大きすぎます"},
         Unreadable{"NoHeader", "[" + Key + "]\n", "REGEDIT4"}),
     [](const ::testing::TestParamInfo<Unreadable>& info) { return std::string(info.param.Name); });
+
+std::vector<std::filesystem::path> KeptAside(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("registry.reg.unreadable-", 0) == 0)
+            aside.push_back(entry.path());
+    return aside;
+}
+
+struct PartlyRead {
+    const char* Name;
+    // The clock's own file made into the one the user has.
+    std::function<std::string(const std::string&)> Spoil;
+    const char* Told;  // what the notice must say
+};
+
+void PrintTo(const PartlyRead& c, std::ostream* os) { *os << c.Name; }
+
+std::string AsVersion5(const std::string& text)
+{
+    return "Windows Registry Editor Version 5.00" + text.substr(std::string("REGEDIT4").size());
+}
+
+class StoreFilePartlyRead : public StoreFile, public ::testing::WithParamInterface<PartlyRead> {};
+
+// A file the store can read in part is read in part, told once, and kept as it was beside the
+// file that the first save writes.
+TEST_P(StoreFilePartlyRead, IsReadToldOnceAndKeptBeforeTheFirstSave)
+{
+    TClockSettings live;
+    Store.LoadAtStartup(live, Window);
+    std::string text = ReadAll(File());
+    const std::size_t jiho = text.find("\"Jiho\"=dword:00000000");
+    ASSERT_NE(jiho, std::string::npos);
+    text.replace(jiho, 21, "\"Jiho\"=dword:00000002");
+    const std::string spoilt = GetParam().Spoil(text);
+    WriteAll(File(), spoilt);
+
+    live = TClockSettings();
+    Store.LoadAtStartup(live, Window);
+    EXPECT_EQ(live.ChimeMode, 2);
+    EXPECT_EQ(live.Countdowns[0].Minutes, FirstRunDefaults.Countdowns[0].Minutes);
+    std::vector<std::string> notices = Store.TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(File().string()), std::string::npos);
+    EXPECT_NE(notices[0].find(GetParam().Told), std::string::npos) << notices[0];
+    EXPECT_TRUE(ReadAll(File()) == spoilt);
+    EXPECT_TRUE(KeptAside(File().parent_path()).empty());
+
+    // Told once: the dialog's reads find the same file.
+    Store.LoadDialogValues(Dialog);
+    Store.ReloadSettings(live);
+    EXPECT_TRUE(Store.TakeNotices().empty());
+    EXPECT_EQ(Dialog.Chime, 2);
+
+    Store.SaveDialogValues(Dialog, Window);
+    notices = Store.TakeNotices();
+    const std::vector<std::filesystem::path> aside = KeptAside(File().parent_path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(ReadAll(aside[0]) == spoilt);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(aside[0].string()), std::string::npos) << notices[0];
+    const TRegFile saved = ParseOk(ReadAll(File()));
+    EXPECT_TRUE(saved.Unread().empty());
+    TRegFile copy = saved;
+    EXPECT_EQ(TRegFile::FindValue(*copy.FindKey(Key), "Jiho")->Data, std::string("\2\0\0\0", 4));
+
+    // The file now reads whole: nothing more is kept or told.
+    Store.SaveDialogValues(Dialog, Window);
+    EXPECT_TRUE(Store.TakeNotices().empty());
+    EXPECT_EQ(KeptAside(File().parent_path()).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StoreFilePartlyRead,
+    ::testing::Values(
+        PartlyRead{"TypoInAHandEdit", [](const std::string& t) { return t + "\"Sound1\"=\"/home/me/a.wav\n"; },
+                   "31 行目「\"Sound1\"=\"/home/me/a.wav」: 引用符が閉じていません"},
+        PartlyRead{"NulInAString",
+                   [](const std::string& t) { return t + "\"Sound1\"=\"/home/" + std::string(1, '\0') + "a.wav\"\n"; },
+                   "31 行目「\"Sound1\"=\"/home/<NUL>a.wav\"」: NUL バイトがあります"},
+        PartlyRead{"StrayBytesInALine", [](const std::string& t) { return t + "\"Sound1\"=\xE9\xFF\n"; },
+                   "31 行目「\"Sound1\"=\xEF\xBF\xBD"},
+        PartlyRead{"NulPadding", [](const std::string& t) { return t + std::string(512, '\0'); }, "NUL バイトが 512 個"},
+        PartlyRead{"Utf16WithoutMark", [](const std::string& t) { return Utf16Le(AsVersion5(t)); }, "BOM"},
+        PartlyRead{"Utf16BigEndian", [](const std::string& t) { return "\xFE\xFF" + Utf16Be(AsVersion5(t)); },
+                   "ビッグエンディアン"},
+        PartlyRead{"Utf16OddLength", [](const std::string& t) { return "\xFF\xFE" + Utf16Le(AsVersion5(t)) + "x"; },
+                   "奇数"}),
+    [](const ::testing::TestParamInfo<PartlyRead>& info) { return std::string(info.param.Name); });
+
+// The key's own line spoilt: its values belong to no key, so the start writes the first-run
+// defaults, and the file as it was is kept before that write.
+TEST_F(StoreFile, SpoiltKeyLineKeepsTheFileBeforeTheFirstRunWrite)
+{
+    TClockSettings live;
+    Store.LoadAtStartup(live, Window);
+    std::string text = ReadAll(File());
+    const std::size_t bracket = text.find(Key + "]");
+    ASSERT_NE(bracket, std::string::npos);
+    text.erase(bracket + Key.size(), 1);
+    WriteAll(File(), text);
+
+    live = TClockSettings();
+    Store.LoadAtStartup(live, Window);
+    EXPECT_EQ(live, FirstRunDefaults);
+    const std::vector<std::string> notices = Store.TakeNotices();
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_NE(notices[0].find("3 行目「[" + Key + "」: キーの行が不正です"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find("4 行目「\"Jiho\"=dword:00000000」: 読めないキーの行の下にあります"), std::string::npos)
+        << notices[0];
+    EXPECT_NE(notices[0].find("・ほか 18 件"), std::string::npos) << notices[0];
+    const std::vector<std::filesystem::path> aside = KeptAside(File().parent_path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(ReadAll(aside[0]) == text);
+    EXPECT_NE(notices[1].find(aside[0].string()), std::string::npos) << notices[1];
+    EXPECT_TRUE(ParseOk(ReadAll(File())).Unread().empty());
+}
 
 TEST_F(StoreFile, FifoIsMovedAsideWithoutWaitingForAWriter)
 {
@@ -648,10 +967,12 @@ TEST_F(StoreFile, KeyRemovedWhileRunning)
         }
         return std::string();
     };
+    const std::string why = "\n設定ファイル '" + File().string() +
+                            "' がないため保存できません。何も保存されていません。キーは次に時計を起動したときに初期設定で作られます。";
     EXPECT_EQ(error([&] { Store.LoadDialogValues(Dialog); }), "'Jiho' の取得に失敗しました");
-    EXPECT_EQ(error([&] { Store.SaveDialogValues(Dialog, Window); }), "'Sound1' の設定に失敗しました");
+    EXPECT_EQ(error([&] { Store.SaveDialogValues(Dialog, Window); }), "'Sound1' の設定に失敗しました" + why);
     EXPECT_EQ(error([&] { Store.ReloadSettings(live); }), "'Jiho' の取得に失敗しました");
-    EXPECT_EQ(error([&] { Store.SaveWindowPosition(Window); }), "'Top' の設定に失敗しました");
+    EXPECT_EQ(error([&] { Store.SaveWindowPosition(Window); }), "'Top' の設定に失敗しました" + why);
     EXPECT_FALSE(std::filesystem::exists(File()));
     // Only a start makes the key again.
     Store.LoadAtStartup(live, Window);
@@ -885,11 +1206,11 @@ TEST_P(StoreAtTheLimit, WritesOnlyWhatItReadsBack)
     Store.LoadAtStartup(live, Window);
     const std::string before = ReadAll(File());
     TRegFile contents = ParseOk(before);
-    TRegFile::SetValue(*contents.FindKey(Key), "Pad", {REG_SZ, std::string(1000, 'x')});
+    TRegFile::SetValue(*contents.FindKey(Key), "Pad", {TRegType::String, std::string(1000, 'x')});
     const long size = static_cast<long>(contents.Serialize().size());
     const std::string pad(static_cast<std::size_t>(1000 + static_cast<long>(TRegFile::MaxFileSize) + GetParam().Over - size),
                           'x');
-    TRegFile::SetValue(*contents.FindKey(Key), "Pad", {REG_SZ, pad});
+    TRegFile::SetValue(*contents.FindKey(Key), "Pad", {TRegType::String, pad});
     ASSERT_EQ(static_cast<long>(contents.Serialize().size()), static_cast<long>(TRegFile::MaxFileSize) + GetParam().Over);
 
     const std::string error = ErrorOf([&] {
@@ -905,6 +1226,7 @@ TEST_P(StoreAtTheLimit, WritesOnlyWhatItReadsBack)
         EXPECT_NE(error.find(File().string()), std::string::npos) << error;
         EXPECT_NE(error.find("上限 16777216 バイト"), std::string::npos) << error;
         EXPECT_NE(error.find("元のファイルはそのまま残っています"), std::string::npos) << error;
+        EXPECT_EQ(error.find("'Pad'"), std::string::npos) << error;
         EXPECT_EQ(ReadAll(File()), before);
     }
     TClockSettings again;
@@ -923,6 +1245,46 @@ INSTANTIATE_TEST_SUITE_P(Table, StoreAtTheLimit,
 
 // Someone else holding the lock keeps neither the start nor a save waiting past the patience
 // given; the save says who is in the way and what was kept.
+// A save that makes the file too large names no value: none of the 35 was kept.
+TEST_F(StoreFile, OversizeSaveSaysWhatHappenedAndWhatWasKept)
+{
+    TClockSettings live;
+    Store.LoadAtStartup(live, Window);
+    const std::string before = ReadAll(File());
+    Dialog.Sounds[0] = std::string(TRegFile::MaxFileSize, 'x');
+    const std::string error = ErrorOf([&] { Store.SaveDialogValues(Dialog, Window); });
+    EXPECT_EQ(error.rfind("設定ファイル '" + File().string() + "' に保存できません（ファイルが大きくなりすぎます", 0), 0u)
+        << error;
+    EXPECT_NE(error.find("元のファイルはそのまま残っています"), std::string::npos) << error;
+    EXPECT_EQ(error.find("Sound1"), std::string::npos) << error;
+    EXPECT_EQ(ReadAll(File()), before);
+}
+
+// The first start could not make the file while another program held its lock; later saves,
+// which do not make the key, say why they fail and what happens next.
+TEST_F(StoreFile, SaveAfterAFirstStartUnderAHeldLockSaysWhy)
+{
+    std::filesystem::create_directories(File().parent_path());
+    const int held = ::open((File().string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    TRegFileBackend impatient(File(), std::chrono::milliseconds(0));
+    TSettingsStore store(impatient);
+    TClockSettings live;
+    const std::string started = ErrorOf([&] { store.LoadAtStartup(live, Window); });
+    EXPECT_NE(started.find("を使用中です"), std::string::npos) << started;
+    ::close(held);
+
+    for (int save = 0; save < 2; ++save) {
+        const std::string saved = ErrorOf([&] { store.SaveDialogValues(Dialog, Window); });
+        EXPECT_EQ(saved, "'Sound1' の設定に失敗しました\n設定ファイル '" + File().string() +
+                             "' がないため保存できません。何も保存されていません。キーは次に時計を起動したときに初期設定で作られます。");
+    }
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    store.LoadAtStartup(live, Window);
+    EXPECT_EQ(ErrorOf([&] { store.SaveDialogValues(Dialog, Window); }), "");
+}
+
 TEST_F(StoreFile, HeldLockDelaysNeitherStartNorSave)
 {
     TClockSettings live;
@@ -1037,7 +1399,8 @@ TEST_F(StoreFile, RefusedWriteNamesFileCauseAndWhatWasKept)
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_EQ(error, "'Top' の設定に失敗しました\n設定ファイル '" + File().string() + "' に保存できません（" +
+    // Neither Top nor anything else was kept: the message is the file's, not the first value's.
+    EXPECT_EQ(error, "設定ファイル '" + File().string() + "' に保存できません（" +
                          std::strerror(EFBIG) + "）。元のファイルはそのまま残っています。");
     EXPECT_EQ(ReadAll(File()), before);
     EXPECT_FALSE(std::filesystem::exists(File().string() + ".new"));

@@ -55,7 +55,7 @@ int Dump(const mirtel::TRegFile& file)
 {
     for (const auto& key : file.Keys())
         for (const auto& [name, value] : key.Values)
-            std::cout << key.Path << '\t' << name << '\t' << value.Type << '\t' << Hex(value.Data) << '\n';
+            std::cout << key.Path << '\t' << name << '\t' << static_cast<unsigned>(value.Type) << '\t' << Hex(value.Data) << '\n';
     return 0;
 }
 

@@ -91,7 +91,7 @@ TEST_F(Store, ExistingKeyIsNotWrittenAtStartup)
     Registry.Values["Top"] = RecordingRegistry::Dword(-20);
     Registry.Values["H1"] = RecordingRegistry::Dword(300);
     Registry.Values["Jiho"] = RecordingRegistry::Dword(-1);
-    Registry.Values["Sound5"] = {REG_EXPAND_SZ, std::string("%HOME%/a.wav\0junk", 17)};
+    Registry.Values["Sound5"] = {TRegType::ExpandString, std::string("%HOME%/a.wav\0junk", 17)};
     TClockSettings live;
     Store_.LoadAtStartup(live, Window);
     EXPECT_TRUE(Registry.Names("set").empty());
@@ -197,11 +197,11 @@ TEST_P(StoreBadValue, EveryLoadStopsThereWithItsMessage)
 INSTANTIATE_TEST_SUITE_P(
     Table, StoreBadValue,
     ::testing::Values(BadValue{"Sound3", RecordingRegistry::Dword(1), "のﾃﾞｰﾀ型が不正です"},
-                      BadValue{"Sound7", TRegValue{REG_BINARY, "ab"}, "のﾃﾞｰﾀ型が不正です"},
+                      BadValue{"Sound7", TRegValue{TRegType::Binary, "ab"}, "のﾃﾞｰﾀ型が不正です"},
                       BadValue{"Jiho", std::nullopt, "の取得に失敗しました"},
-                      BadValue{"DS2", TRegValue{REG_SZ, "12"}, "のﾃﾞｰﾀ型が不正です"},
-                      BadValue{"Option4", TRegValue{REG_DWORD, "12345678"}, "の取得に失敗しました"},
-                      BadValue{"Timer1", TRegValue{REG_BINARY, "12345"}, "の取得に失敗しました"}));
+                      BadValue{"DS2", TRegValue{TRegType::String, "12"}, "のﾃﾞｰﾀ型が不正です"},
+                      BadValue{"Option4", TRegValue{TRegType::Dword, "12345678"}, "の取得に失敗しました"},
+                      BadValue{"Timer1", TRegValue{TRegType::Binary, "12345"}, "の取得に失敗しました"}));
 
 TEST_F(Store, MissingSoundValuesLoadEmpty)
 {
@@ -255,7 +255,7 @@ TEST_F(Store, FailureMidwayInTheLoadsKeepsWhatCameBefore)
 
     Registry.Values["H2"] = RecordingRegistry::Dword(1);
     Registry.Values.erase("M1");
-    Registry.Values["Sound2"] = {REG_SZ, "/b.wav"};
+    Registry.Values["Sound2"] = {TRegType::String, "/b.wav"};
     Dialog.Positions[1] = 42;
     EXPECT_EQ(ErrorOf([&] { Store_.LoadDialogValues(Dialog); }), "'M1' の取得に失敗しました");
     EXPECT_EQ(Dialog.Sounds[1], "/b.wav");

@@ -180,7 +180,7 @@ private slots:
         Rig rig;
         rig.Window.reset();
         rig.Registry.Values["Jiho"] = RecordingRegistry::Dword(1);
-        rig.Registry.Values["Sound1"] = TRegValue{REG_SZ, "noon.wav"};
+        rig.Registry.Values["Sound1"] = TRegValue{TRegType::String, "noon.wav"};
         rig.Build();
         rig.Sound.LengthMs["noon.wav"] = 2000;
         auto* time = rig.Child<QLabel>("Label2");
@@ -291,6 +291,34 @@ private slots:
         // Its whole title bar shown, the rest not: kept, since it can be dragged back.
         rig.Stored({{"Top", screen.bottom() + 1 - TWindowMetrics::DesignedTitleBarHeight}, {"Left", 100}});
         QCOMPARE(rig.Window->pos(), QPoint(100, screen.bottom() + 1 - TWindowMetrics::DesignedTitleBarHeight));
+    }
+
+    void farEndsOfTopAndLeftLandAsAnyFarPlace_data()
+    {
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<QPoint>("far");  // a far-off place on the same side
+        QTest::newRow("largest") << 2147483647 << 2147483647 << QPoint(20000, 20000);
+        QTest::newRow("smallest") << -2147483647 - 1 << -2147483647 - 1 << QPoint(-20000, -20000);
+        QTest::newRow("largest left") << 300 << 2147483647 << QPoint(20000, 300);
+        QTest::newRow("largest top") << 2147483647 << 300 << QPoint(300, 20000);
+    }
+
+    void farEndsOfTopAndLeftLandAsAnyFarPlace()
+    {
+        QFETCH(int, top);
+        QFETCH(int, left);
+        QFETCH(QPoint, far);
+        Rig rig;
+        rig.Stored({{"Top", far.y()}, {"Left", far.x()}});
+        const QPoint landed = rig.Window->pos();
+        rig.Stored({{"Top", top}, {"Left", left}});
+        QCOMPARE(rig.Window->pos(), landed);
+        rig.Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.Window.get()));
+        rig.Window->owariClick();
+        QCOMPARE(rig.Registry.Int("Top"), landed.y());
+        QCOMPARE(rig.Registry.Int("Left"), landed.x());
     }
 
     void menuHoldsTheWindowsCommandsBeforeQuit()
@@ -427,7 +455,7 @@ private slots:
         Rig rig;
         rig.Window.reset();
         rig.Registry.Values["Jiho"] = RecordingRegistry::Dword(1);
-        rig.Registry.Values["Sound1"] = TRegValue{REG_SZ, "chime.wav"};
+        rig.Registry.Values["Sound1"] = TRegValue{TRegType::String, "chime.wav"};
         rig.Registry.Values["Sound3"] = RecordingRegistry::Dword(1);  // read after Sound1: the load fails
         rig.Clock.Now = At(11, 59, 59, 900);
         rig.Ticks.Aims.clear();

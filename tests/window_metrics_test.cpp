@@ -74,7 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{{500, -400, 159, 57}, Bar, {500, 0, 159, 57}},
                       PlaceCase{{500, -10, 159, 57}, Bar, {500, 0, 159, 57}},
                       PlaceCase{{-2000, 2000, 159, 57}, Bar, {-1280, 967, 159, 57}},  // nearer the left
-                      PlaceCase{{-600, 1500, 159, 57}, Bar, {-600, 967, 159, 57}}));
+                      PlaceCase{{-600, 1500, 159, 57}, Bar, {-600, 967, 159, 57}},
+                      // The far ends of a stored Top and Left land as any far-off place does.
+                      PlaceCase{{2147483647, 2147483647, 159, 57}, Bar, {1761, 1023, 159, 57}},
+                      PlaceCase{{2147483647, 500, 153, 32}, 32, {1767, 500, 153, 32}},
+                      PlaceCase{{500, 2147483647, 159, 57}, Bar, {500, 1023, 159, 57}},
+                      PlaceCase{{-2147483647 - 1, -2147483647 - 1, 159, 57}, Bar, {-1280, 0, 159, 57}},
+                      PlaceCase{{2147483647, -2147483647 - 1, 159, 57}, Bar, {1761, 0, 159, 57}}));
 
 // One 1280x1024 screen, Top 1020 and Left 1270: nothing of the window would be seen.
 TEST(PlaceOnOneScreen, WindowInTheCornerComesBackWhole)

@@ -7,7 +7,8 @@
 #include "win_system_clock.h"
 #include "win_wave_output.h"
 
-// After the store's headers: the system's headers define its type names as macros.
+// After the clock's headers: <windows.h> defines ExitWindows as a macro, which would rewrite
+// the menu commands' method of that name.
 #include <windows.h>
 #include <commctrl.h>
 

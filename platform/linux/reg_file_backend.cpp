@@ -10,7 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <thread>
+
+#include "text_codec.h"
 
 namespace mirtel {
 
@@ -301,6 +304,13 @@ void TRegFileBackend::Load(bool locked)
     }
     BlockedNotice.clear();
     Contents = std::move(*parsed);
+    if (Contents.Unread().empty()) {
+        PartlyReadNotice.clear();
+        Original.clear();
+    } else {
+        NotePartlyRead(Contents.Unread());
+        Original = std::move(bytes);
+    }
     Writable = locked && !read.ReadOnly;
     if (read.ReadOnly)
         WhyNotWritable = "読み取り専用のファイルです";
@@ -321,6 +331,80 @@ bool TRegFileBackend::MoveAside(const std::string& why, bool locked)
     BlockedNotice.clear();
     Notices.push_back("設定ファイル '" + File.string() + "' を読み込めません（" + why +
                       "）。元のファイルは '" + aside.string() + "' に移し、初期設定で続けます。");
+    return true;
+}
+
+namespace {
+
+// A line of the file as the user may be shown it: well-formed, its control characters visible,
+// and not too long for a message box.
+std::string ShownLine(const std::string& text)
+{
+    constexpr std::size_t MaxCharacters = 60;
+    const std::string printable = TTextCodec::Printable(text);
+    std::string shown;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < printable.size(); ++i) {
+        const auto c = static_cast<unsigned char>(printable[i]);
+        if ((c & 0xC0) != 0x80 && ++characters > MaxCharacters) {
+            shown += "…";
+            break;
+        }
+        if (c == 0)
+            shown += "<NUL>";
+        else if (c < 0x20 || c == 0x7F)
+            shown += ' ';
+        else
+            shown += static_cast<char>(c);
+    }
+    return shown;
+}
+
+}  // namespace
+
+void TRegFileBackend::NotePartlyRead(const std::vector<TRegFile::TParseError>& unread)
+{
+    constexpr std::size_t MaxListed = 10;
+    std::string notice = "設定ファイル '" + File.string() + "' に次の問題があります。読める行はすべて読み込みました。";
+    for (std::size_t i = 0; i < unread.size() && i < MaxListed; ++i) {
+        const TRegFile::TParseError& e = unread[i];
+        notice += "\n・";
+        if (e.Line > 0)
+            notice += std::to_string(e.Line) + " 行目「" + ShownLine(e.Text) + "」: ";
+        notice += e.What;
+    }
+    if (unread.size() > MaxListed)
+        notice += "\n・ほか " + std::to_string(unread.size() - MaxListed) + " 件";
+    notice += "\n設定を保存するとこのファイルは書き直されます。その前に、元のファイルを '" + File.filename().string() +
+              ".unreadable-日時' として同じフォルダーに残します。";
+    if (notice != PartlyReadNotice)
+        Notices.push_back(notice);
+    PartlyReadNotice = std::move(notice);
+}
+
+bool TRegFileBackend::KeepOriginal(std::string& why)
+{
+    const std::size_t hash = std::hash<std::string>{}(Original);
+    if (Original.empty() || hash == KeptOriginal)
+        return true;
+    const std::filesystem::path aside = AsideName(File, ".unreadable-");
+    const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int error = fd < 0 ? errno : 0;
+    if (!error && !WriteAll(fd, Original))
+        error = errno;
+    if (!error && ::fsync(fd) != 0)
+        error = errno;
+    if (fd >= 0 && ::close(fd) != 0 && !error)
+        error = errno;
+    if (error) {
+        if (fd >= 0)
+            ::unlink(aside.c_str());
+        why = "読めない部分のある元のファイルを '" + aside.string() + "' に残せません: " + std::strerror(error);
+        return false;
+    }
+    KeptOriginal = hash;
+    Notices.push_back("設定ファイル '" + File.string() + "' を書き直す前に、読めない部分のある元のファイルを '" +
+                      aside.string() + "' に残しました。");
     return true;
 }
 
@@ -404,6 +488,11 @@ bool TRegFileBackend::SetValue(const std::string& name, const TRegValue& value)
     if (!Open || !LockForWriting() || !Writable) {
         if (!WhyNotWritable.empty())
             Failure = "設定ファイル '" + File.string() + "' に保存できません（" + WhyNotWritable + "）。" + Kept();
+        else if (!Open)
+            Failure = (FileExisted ? "設定ファイル '" + File.string() + "' に設定のキー '" + OpenPath +
+                                         "' がないため保存できません。ファイルはそのまま残っています。"
+                                   : "設定ファイル '" + File.string() + "' がないため保存できません。何も保存されていません。") +
+                      "キーは次に時計を起動したときに初期設定で作られます。";
         return false;
     }
     TRegFile::SetValue(*Contents.FindKey(OpenPath), name, value);
@@ -428,6 +517,9 @@ bool TRegFileBackend::Commit()
     if (text.size() > TRegFile::MaxFileSize)
         return failed("ファイルが大きくなりすぎます: " + std::to_string(text.size()) + " バイト、上限 " +
                       std::to_string(TRegFile::MaxFileSize) + " バイト");
+    std::string why;
+    if (!KeepOriginal(why))
+        return failed(why);
     // One temporary name is enough: only the holder of the lock writes it. Whatever is in its
     // place (a leftover, a FIFO, a link, a folder) goes first, so the open cannot block or
     // write elsewhere.

@@ -49,6 +49,10 @@ private:
     bool Commit();
     // Without the lock the file is left where it is.
     bool MoveAside(const std::string& why, bool locked);
+    // The notice for a file read in part, said once for as long as the file stays the same.
+    void NotePartlyRead(const std::vector<TRegFile::TParseError>& unread);
+    // Before the first write replaces a file read in part, the file as it was goes beside it.
+    bool KeepOriginal(std::string& why);
 
     std::filesystem::path File;
     std::chrono::milliseconds LockPatience;
@@ -66,6 +70,12 @@ private:
     // finds it again, the user hears of it once.
     std::string BlockedNotice;
     std::vector<std::string> Notices;
+    // The notice last given for a file read in part.
+    std::string PartlyReadNotice;
+    // The bytes of the file as read, when parts of it could not be read; and which such file
+    // was last kept aside, so that a retried save keeps it once.
+    std::string Original;
+    std::size_t KeptOriginal = 0;
     // Why the file may not be replaced now, or why the last write failed; for the user.
     std::string WhyNotWritable;
     std::string Failure;

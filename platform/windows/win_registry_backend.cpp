@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "wide_text.h"
@@ -11,7 +12,7 @@ namespace mirtel {
 
 namespace {
 
-bool IsString(std::uint32_t type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
+bool IsString(TRegType type) { return type == TRegType::String || type == TRegType::ExpandString; }
 
 // The store's paths start with a backslash, meaning "from the root"; the registry's calls
 // want them without it.
@@ -20,9 +21,33 @@ std::optional<std::wstring> SubKey(const std::string& path)
     return WideFromUtf8(std::string_view(path).substr(std::min(path.find_first_not_of('\\'), path.size())));
 }
 
+// The system's words for an error, and its number.
+std::string SystemText(LSTATUS status)
+{
+    wchar_t* text = nullptr;
+    std::string out;
+    if (FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, static_cast<DWORD>(status), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr) &&
+        text) {
+        out = Utf8FromWide(text);
+        LocalFree(text);
+        while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' '))
+            out.pop_back();
+        out += " ";
+    }
+    return out + "エラー " + std::to_string(status);
+}
+
 }  // namespace
 
 TWinRegistryBackend::TWinRegistryBackend(HKEY root) : Root(root) {}
+
+std::string TWinRegistryBackend::TakeFailure() { return std::exchange(Failure, {}); }
+
+void TWinRegistryBackend::Refused(const std::string& why)
+{
+    Failure = why + "この値とこれより後の値は保存されていません。";
+}
 
 TWinRegistryBackend::~TWinRegistryBackend() { CloseKey(); }
 
@@ -41,18 +66,23 @@ bool TWinRegistryBackend::KeyExists(const std::string& path)
 TKeyOpened TWinRegistryBackend::OpenKey(const std::string& path, bool create)
 {
     CloseKey();
+    Failure.clear();
+    OpenPath = (Root == HKEY_CURRENT_USER ? "HKEY_CURRENT_USER" : "") + path;
     const std::optional<std::wstring> sub = SubKey(path);
+    OpenStatus = ERROR_INVALID_NAME;
     if (!sub)
         return TKeyOpened::No;
     if (!create) {
-        if (RegOpenKeyExW(Root, sub->c_str(), 0, KEY_ALL_ACCESS, &Key) == ERROR_SUCCESS)
+        OpenStatus = RegOpenKeyExW(Root, sub->c_str(), 0, KEY_ALL_ACCESS, &Key);
+        if (OpenStatus == ERROR_SUCCESS)
             return TKeyOpened::Existing;
         Key = nullptr;
         return TKeyOpened::No;
     }
     DWORD disposition = 0;
-    if (RegCreateKeyExW(Root, sub->c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                        &Key, &disposition) != ERROR_SUCCESS) {
+    OpenStatus = RegCreateKeyExW(Root, sub->c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                                 &Key, &disposition);
+    if (OpenStatus != ERROR_SUCCESS) {
         Key = nullptr;
         return TKeyOpened::No;
     }
@@ -89,8 +119,8 @@ std::optional<TRegValue> TWinRegistryBackend::GetValue(const std::string& name)
     if (status != ERROR_SUCCESS)
         return std::nullopt;
 
-    TRegValue value{type, {}};
-    if (IsString(type)) {
+    TRegValue value{static_cast<TRegType>(type), {}};
+    if (IsString(value.Type)) {
         // An odd last byte is half a character: dropped.
         std::wstring text(bytes.size() / 2, L'\0');
         for (std::size_t i = 0; i < text.size(); ++i)
@@ -104,8 +134,16 @@ std::optional<TRegValue> TWinRegistryBackend::GetValue(const std::string& name)
 
 bool TWinRegistryBackend::SetValue(const std::string& name, const TRegValue& value)
 {
+    if (!Key) {
+        Failure = OpenStatus == ERROR_FILE_NOT_FOUND
+                      ? "レジストリ キー '" + OpenPath +
+                            "' がないため保存できません。何も保存されていません。キーは次に時計を起動したときに初期設定で作られます。"
+                      : "レジストリ キー '" + OpenPath + "' を開けないため保存できません（" + SystemText(OpenStatus) +
+                            "）。何も保存されていません。";
+        return false;
+    }
     const std::optional<std::wstring> wideName = WideFromUtf8(name);
-    if (!Key || !wideName)
+    if (!wideName)
         return false;
     const BYTE* data = reinterpret_cast<const BYTE*>(value.Data.data());
     DWORD size = static_cast<DWORD>(value.Data.size());
@@ -113,15 +151,20 @@ bool TWinRegistryBackend::SetValue(const std::string& name, const TRegValue& val
     if (IsString(value.Type)) {
         // A string that is not UTF-8 is refused rather than stored changed.
         text = WideFromUtf8(value.Data);
-        if (!text)
+        if (!text) {
+            Refused("文字列に UTF-8 でないバイトがあり、変えずには保存できません。");
             return false;
+        }
         // With its terminating zero: Windows adds it by itself whenever the character after
         // the string happens to be zero, so it is always there but for the empty string,
         // which stays a value of no data.
         data = reinterpret_cast<const BYTE*>(text->c_str());
         size = text->empty() ? 0 : static_cast<DWORD>((text->size() + 1) * sizeof(wchar_t));
     }
-    return RegSetValueExW(Key, wideName->c_str(), 0, value.Type, data, size) == ERROR_SUCCESS;
+    const LSTATUS status = RegSetValueExW(Key, wideName->c_str(), 0, static_cast<DWORD>(value.Type), data, size);
+    if (status != ERROR_SUCCESS)
+        Refused("レジストリが書き込みを拒みました（" + SystemText(status) + "）。");
+    return status == ERROR_SUCCESS;
 }
 
 }  // namespace mirtel

@@ -27,10 +27,18 @@ public:
     bool CloseKey() override;
     std::optional<TRegValue> GetValue(const std::string& name) override;
     bool SetValue(const std::string& name, const TRegValue& value) override;
+    std::string TakeFailure() override;
 
 private:
+    // The refusal of a write, with the cause; the values before it in this access are kept.
+    void Refused(const std::string& why);
+
     HKEY__* Root;
     HKEY__* Key = nullptr;
+    // The key last asked for, and how the registry answered, for the message of a later write.
+    std::string OpenPath;
+    long OpenStatus = 0;
+    std::string Failure;
 };
 
 }  // namespace mirtel

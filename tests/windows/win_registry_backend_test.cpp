@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+// First, so that this program also shows the store's headers compile after the system's.
+#include <windows.h>
+
 #include "registry.h"
 #include "settings_store.h"
 #include "store_fakes.h"
 #include "wide_text.h"
 #include "win_registry_backend.h"
-
-#include <windows.h>
 
 #include <string>
 
@@ -199,7 +200,9 @@ TEST_F(WinRegistry, APathThatIsNotUtf8IsRefusedNotChanged)
 {
     FirstRunThenSave();
     Dialog.Sounds[0] = "C:\\\x82\xa0.wav";
-    EXPECT_EQ(ErrorOf([&] { Store.SaveDialogValues(Dialog, Window); }), "'Sound1' の設定に失敗しました");
+    EXPECT_EQ(ErrorOf([&] { Store.SaveDialogValues(Dialog, Window); }),
+              "'Sound1' の設定に失敗しました\n文字列に UTF-8 でないバイトがあり、変えずには保存できません。"
+              "この値とこれより後の値は保存されていません。");
     EXPECT_EQ(Query(L"Sound1")->Bytes, 0u);
 }
 
@@ -251,8 +254,12 @@ TEST_F(WinRegistry, AKeyDeletedWhileRunningFailsEachOperationAtItsFirstValue)
 {
     FirstRunThenSave();
     ASSERT_EQ(RegDeleteTreeW(Root, L"Software\\Kelo"), ERROR_SUCCESS);
-    EXPECT_EQ(ErrorOf([&] { Store.SaveWindowPosition(Window); }), "'Top' の設定に失敗しました");
-    EXPECT_EQ(ErrorOf([&] { Store.SaveDialogValues(Dialog, Window); }), "'Sound1' の設定に失敗しました");
+    // Each save says why it failed and what happens next.
+    const std::string why = "' がないため保存できません。何も保存されていません。キーは次に時計を起動したときに初期設定で作られます。";
+    EXPECT_EQ(ErrorOf([&] { Store.SaveWindowPosition(Window); }),
+              "'Top' の設定に失敗しました\nレジストリ キー '" + std::string(TSettingsStore::KeyPath) + why);
+    EXPECT_EQ(ErrorOf([&] { Store.SaveDialogValues(Dialog, Window); }),
+              "'Sound1' の設定に失敗しました\nレジストリ キー '" + std::string(TSettingsStore::KeyPath) + why);
     EXPECT_EQ(ErrorOf([&] { Store.ReloadSettings(Live); }), "'Jiho' の取得に失敗しました");
     EXPECT_FALSE(Backend.KeyExists(TSettingsStore::KeyPath));
     // The next start makes it again.
