@@ -140,10 +140,11 @@ void Layout(HWND box)
                  work.top + (work.bottom - work.top - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-INT_PTR CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM)
+INT_PTR CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG:
+        SetWindowLongPtrW(box, DWLP_USER, lParam);
         SendDlgItemMessageW(box, TWin32ConfirmationBox::IconId, STM_SETICON,
                             reinterpret_cast<WPARAM>(LoadIconW(nullptr, IDI_QUESTION)), 0);
         Layout(box);
@@ -152,6 +153,7 @@ INT_PTR CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM)
     case WM_COMMAND:
         // Escape and the close box come as IDCANCEL, which is いいえ.
         if (LOWORD(wParam) == IDYES || LOWORD(wParam) == IDCANCEL) {
+            *reinterpret_cast<bool*>(GetWindowLongPtrW(box, DWLP_USER)) = LOWORD(wParam) == IDYES;
             EndDialog(box, LOWORD(wParam));
             return TRUE;
         }
@@ -187,8 +189,11 @@ bool TWin32ConfirmationBox::Ask(const std::string& question)
     box.Item(SS_LEFT | SS_NOPREFIX, QuestionId, StaticClass, text.c_str());
     box.Item(BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, YesId, ButtonClass, YesText);
     box.Item(BS_PUSHBUTTON | WS_TABSTOP, NoId, ButtonClass, NoText);
-    // A box that cannot be shown answers no.
-    return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), box.Data(), Owner, &BoxProcedure, 0) == IDYES;
+    // Only はい pressed goes on: a box that cannot be shown, or that the program's end takes
+    // away, answers no, whatever the dialog's loop then returns.
+    bool yes = false;
+    DialogBoxIndirectParamW(GetModuleHandleW(nullptr), box.Data(), Owner, &BoxProcedure, reinterpret_cast<LPARAM>(&yes));
+    return yes;
 }
 
 }  // namespace mirtel
