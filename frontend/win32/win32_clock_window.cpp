@@ -523,6 +523,14 @@ LRESULT TWin32ClockWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_ERASEBKGND:
         return 1;
+    case WM_PRINTCLIENT: {
+        // A themed button asks for what lies under its rounded corners: the window's face,
+        // which the window itself no longer paints under its buttons.
+        RECT client;
+        GetClientRect(Window, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
+        return 0;
+    }
     case WM_PAINT:
         Paint();
         return 0;
