@@ -40,6 +40,11 @@ constexpr TDesignedRect Panel2Rect{72, 32, 81, 25};
 // The top of the panel row: a press below it is on a panel, not on the window.
 constexpr int PanelTop = 32;
 
+RECT Scaled(const TDesignedRect& r, int dpi)
+{
+    return {MulDiv(r.X, dpi, 96), MulDiv(r.Y, dpi, 96), MulDiv(r.X + r.Width, dpi, 96), MulDiv(r.Y + r.Height, dpi, 96)};
+}
+
 std::wstring Wide(const std::string& text) { return WideFromUtf8(text).value_or(L""); }
 
 HFONT MakeFont(int height, int weight, const wchar_t* face)
@@ -284,16 +289,14 @@ void TWin32ClockWindow::SetLabel2Text(const std::string& text)
 void TWin32ClockWindow::SetPanel1Text(const std::string& text)
 {
     Panel1 = Wide(text);
-    const RECT panel{Scale(Panel1Rect.X), Scale(Panel1Rect.Y), Scale(Panel1Rect.X + Panel1Rect.Width),
-                     Scale(Panel1Rect.Y + Panel1Rect.Height)};
+    const RECT panel = Scaled(Panel1Rect, Dpi);
     InvalidateRect(Window, &panel, FALSE);
 }
 
 void TWin32ClockWindow::SetPanel2Text(const std::string& text)
 {
     Panel2 = Wide(text);
-    const RECT panel{Scale(Panel2Rect.X), Scale(Panel2Rect.Y), Scale(Panel2Rect.X + Panel2Rect.Width),
-                     Scale(Panel2Rect.Y + Panel2Rect.Height)};
+    const RECT panel = Scaled(Panel2Rect, Dpi);
     InvalidateRect(Window, &panel, FALSE);
 }
 
@@ -317,7 +320,9 @@ void TWin32ClockWindow::Expand()
 {
     Expanded = true;
     SetClientHeight(TWindowMetrics::ExpandedHeight(Core_.State().BaseHeight));
-    const RECT row{0, Scale(PanelTop), Scale(TWindowMetrics::DesignedClientWidth), Scale(Panel1Rect.Y + Panel1Rect.Height)};
+    RECT row = Scaled(Panel1Rect, Dpi);
+    const RECT right = Scaled(Panel2Rect, Dpi);
+    UnionRect(&row, &row, &right);
     InvalidateRect(Window, &row, FALSE);
 }
 
@@ -472,9 +477,10 @@ LRESULT TWin32ClockWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_TIMECHANGE:
     case WM_SETTINGCHANGE:
-        // The wall clock or the zone may have been set. The C library reads the zone only here,
-        // so that chimes and alarms follow a new zone from the next second; the aim is taken
-        // again from the new reading.
+        // The system says WM_TIMECHANGE when the wall clock is set, and a program that sets
+        // the time zone says WM_SETTINGCHANGE. The C library reads the zone again only when
+        // asked, here, so that chimes and alarms follow a new zone from the next second; the
+        // aim is taken again from the new reading.
         _tzset();
         Core_.RunSoon();
         ScheduleTimer1();

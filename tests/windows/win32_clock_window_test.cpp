@@ -194,5 +194,35 @@ TEST_F(Win32ClockWindow, ASecondRepaintsTheTimeAndNotTheButtons)
     std::printf("a second repaints %d of the client's %ld pixels\n", area, client.right * client.bottom);
 }
 
+// While a countdown runs, its panel is painted again each second, and still no button.
+TEST_F(Win32ClockWindow, ARunningCountdownRepaintsItsPanelAndNotTheButtons)
+{
+    TzGuard zone("UTC0");
+    Create();
+    Tick(UtcMs(2026, 1, 1, 10, 0, 0));
+    const std::vector<HWND> buttons = Buttons();
+    ASSERT_EQ(buttons.size(), 5u);
+    SendMessageW(buttons[0], BM_CLICK, 0, 0);
+    Tick(UtcMs(2026, 1, 1, 10, 0, 1));
+    PaintNow();
+    RECT client;
+    GetClientRect(Handle, &client);
+    ASSERT_GT(client.bottom, client.right / 3) << "the panel row is not shown";
+
+    Tick(UtcMs(2026, 1, 1, 10, 0, 2));
+    const HRGN update = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetUpdateRgn(Handle, update, FALSE), NULLREGION);
+    for (HWND button : buttons) {
+        EXPECT_FALSE(GetUpdateRect(button, nullptr, FALSE)) << "a button is to be painted again";
+        RECT r;
+        GetWindowRect(button, &r);
+        MapWindowPoints(nullptr, Handle, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_FALSE(PtInRegion(update, (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    }
+    // The countdown's panel, on the left under the buttons, is to be painted.
+    EXPECT_TRUE(PtInRegion(update, client.right / 4, client.bottom - 5));
+    DeleteObject(update);
+}
+
 }  // namespace
 }  // namespace mirtel::test
