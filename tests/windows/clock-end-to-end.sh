@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# mirtel.exe under Wine: the first start's key, the window as the system sees it, one clock
-# per session, and the quit that saves the position. Run by scripts/run-windows-tests.sh,
+# mirtel.exe under Wine: the first start's key, the window as the system sees it, the menu from
+# the mouse and the keyboard, one clock per session, the quit that saves the position, the
+# settings dialog, and the confirmation box's make-up and answers. Run by scripts/run-windows-tests.sh,
 # which provides WINEPREFIX and an X server. Usage: clock-end-to-end.sh MIRTEL_EXE PROBE_EXE
 set -uo pipefail
 clock=$1 probe=$2
