@@ -11,6 +11,7 @@
 
 #include "confirmation_box.h"
 #include "faces.h"
+#include "menu_anchor.h"
 #include "registry.h"
 #include "row_lift.h"
 #include "store_report.h"
@@ -405,8 +406,7 @@ void TTimerProject::mouseReleaseEvent(QMouseEvent* event)
 
 void TTimerProject::keyPressEvent(QKeyEvent* event)
 {
-    // The keyboard's ways to the menu, as for any window of the desktop: it opens at the
-    // window, under the buttons.
+    // The keyboard's ways to the menu, as for any window of the desktop.
     const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
     const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
     if (!menuKey && !shiftF10) {
@@ -414,7 +414,7 @@ void TTimerProject::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
-    PopupMenu1.exec(mapToGlobal(QPoint(0, ui.SpeedButton1->geometry().bottom() + 1)));
+    PopupMenu1.exec(mapToGlobal(QPoint(TMenuAnchor::KeyboardPoint.X, TMenuAnchor::KeyboardPoint.Y)));
 }
 
 bool TTimerProject::eventFilter(QObject* watched, QEvent* event)

@@ -1,12 +1,16 @@
 #include "win32_clock_window.h"
 
 #include <windows.h>
+#include <windowsx.h>
 // The system's macro of that name would take the menu commands' method for a call of its own.
 #undef ExitWindows
 
 #include <algorithm>
+#include <ctime>
+#include <utility>
 #include <vector>
 
+#include "menu_anchor.h"
 #include "registry.h"
 #include "tick_aim.h"
 #include "wide_text.h"
@@ -36,6 +40,11 @@ constexpr TDesignedRect Panel2Rect{72, 32, 81, 25};
 // The top of the panel row: a press below it is on a panel, not on the window.
 constexpr int PanelTop = 32;
 
+RECT Scaled(const TDesignedRect& r, int dpi)
+{
+    return {MulDiv(r.X, dpi, 96), MulDiv(r.Y, dpi, 96), MulDiv(r.X + r.Width, dpi, 96), MulDiv(r.Y + r.Height, dpi, 96)};
+}
+
 std::wstring Wide(const std::string& text) { return WideFromUtf8(text).value_or(L""); }
 
 HFONT MakeFont(int height, int weight, const wchar_t* face)
@@ -44,7 +53,34 @@ HFONT MakeFont(int height, int weight, const wchar_t* face)
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
 }
 
-DWORD StyleFor(bool fixedPosition) { return fixedPosition ? WS_POPUP : WS_POPUP | WS_CAPTION; }
+// The buttons paint themselves: what the window repaints leaves them alone.
+DWORD StyleFor(bool fixedPosition) { return (fixedPosition ? WS_POPUP : WS_POPUP | WS_CAPTION) | WS_CLIPCHILDREN; }
+
+// Where a label's text stands in the client area; Label2 grows leftwards from the right edge.
+RECT LabelRect(HWND window, HFONT font, const std::wstring& text, bool rightAligned, int clientWidth)
+{
+    const HDC dc = GetDC(window);
+    const HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    // Bold glyphs may reach a little beyond their advance.
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    const int width = size.cx + metrics.tmMaxCharWidth / 4 + 1;
+    return rightAligned ? RECT{clientWidth - width, 0, clientWidth, size.cy} : RECT{0, 0, width, size.cy};
+}
+
+// A new text repaints what the old one covered and what the new one covers, nothing more.
+void InvalidateLabel(HWND window, HFONT font, const std::wstring& old, const std::wstring& text, bool rightAligned,
+                     int clientWidth)
+{
+    RECT before = LabelRect(window, font, old, rightAligned, clientWidth);
+    const RECT after = LabelRect(window, font, text, rightAligned, clientWidth);
+    UnionRect(&before, &before, &after);
+    InvalidateRect(window, &before, FALSE);
+}
 
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM screens)
 {
@@ -240,26 +276,28 @@ void TWin32ClockWindow::MirrorButtons()
 
 void TWin32ClockWindow::SetLabel1Text(const std::string& text)
 {
-    Label1 = Wide(text);
-    InvalidateRect(Window, nullptr, FALSE);
+    std::wstring old = std::exchange(Label1, Wide(text));
+    InvalidateLabel(Window, ClockFont, old, Label1, false, Scale(TWindowMetrics::DesignedClientWidth));
 }
 
 void TWin32ClockWindow::SetLabel2Text(const std::string& text)
 {
-    Label2 = Wide(text);
-    InvalidateRect(Window, nullptr, FALSE);
+    std::wstring old = std::exchange(Label2, Wide(text));
+    InvalidateLabel(Window, ClockFont, old, Label2, true, Scale(TWindowMetrics::DesignedClientWidth));
 }
 
 void TWin32ClockWindow::SetPanel1Text(const std::string& text)
 {
     Panel1 = Wide(text);
-    InvalidateRect(Window, nullptr, FALSE);
+    const RECT panel = Scaled(Panel1Rect, Dpi);
+    InvalidateRect(Window, &panel, FALSE);
 }
 
 void TWin32ClockWindow::SetPanel2Text(const std::string& text)
 {
     Panel2 = Wide(text);
-    InvalidateRect(Window, nullptr, FALSE);
+    const RECT panel = Scaled(Panel2Rect, Dpi);
+    InvalidateRect(Window, &panel, FALSE);
 }
 
 void TWin32ClockWindow::SetButtonCaption(TButtonId button, const std::string& caption)
@@ -282,7 +320,10 @@ void TWin32ClockWindow::Expand()
 {
     Expanded = true;
     SetClientHeight(TWindowMetrics::ExpandedHeight(Core_.State().BaseHeight));
-    InvalidateRect(Window, nullptr, FALSE);
+    RECT row = Scaled(Panel1Rect, Dpi);
+    const RECT right = Scaled(Panel2Rect, Dpi);
+    UnionRect(&row, &row, &right);
+    InvalidateRect(Window, &row, FALSE);
 }
 
 bool TWin32ClockWindow::Visible() const { return IsWindowVisible(Window); }
@@ -368,10 +409,9 @@ void TWin32ClockWindow::Paint()
     EndPaint(Window, &ps);
 }
 
-void TWin32ClockWindow::OpenMenu()
+void TWin32ClockWindow::OpenMenu(int x, int y)
 {
-    POINT at;
-    GetCursorPos(&at);
+    const POINT at{x, y};
     // Without this the menu stays open when the user clicks elsewhere.
     SetForegroundWindow(Window);
     const UINT command =
@@ -436,9 +476,15 @@ LRESULT TWin32ClockWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_TIMECHANGE:
-        // The wall clock was set: the aim is taken again from the new reading.
+    case WM_SETTINGCHANGE:
+        // The system says WM_TIMECHANGE when the wall clock is set, and a program that sets
+        // the time zone says WM_SETTINGCHANGE. The C library reads the zone again only when
+        // asked, here, so that chimes and alarms follow a new zone from the next second; the
+        // aim is taken again from the new reading.
+        _tzset();
+        Core_.RunSoon();
         ScheduleTimer1();
-        return 0;
+        return message == WM_SETTINGCHANGE ? DefWindowProcW(Window, message, wParam, lParam) : 0;
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) >= ButtonIdBase &&
             LOWORD(wParam) < ButtonIdBase + ButtonCount) {
@@ -461,12 +507,36 @@ LRESULT TWin32ClockWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         Core_.MouseDown(TMouseButton::Middle);
         ScheduleTimer1();
         return 0;
-    case WM_RBUTTONUP:
-        // The menu opens on the release.
-        OpenMenu();
+    case WM_CONTEXTMENU: {
+        // Sent on the right button's release over the window (the system's answer to
+        // WM_RBUTTONUP) and over its buttons, which pass it on to their parent, and for
+        // Shift+F10 and the Menu key, which give no position.
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (at.x == -1 && at.y == -1) {
+            at = {Scale(TMenuAnchor::KeyboardPoint.X), Scale(TMenuAnchor::KeyboardPoint.Y)};
+            ClientToScreen(Window, &at);
+        } else {
+            POINT inside = at;
+            ScreenToClient(Window, &inside);
+            RECT client;
+            GetClientRect(Window, &client);
+            // Over the caption bar it is the system's, as anywhere in a window's frame.
+            if (!PtInRect(&client, inside))
+                return DefWindowProcW(Window, message, wParam, lParam);
+        }
+        OpenMenu(at.x, at.y);
         return 0;
+    }
     case WM_ERASEBKGND:
         return 1;
+    case WM_PRINTCLIENT: {
+        // A themed button asks for what lies under its rounded corners: the window's face,
+        // which the window itself no longer paints under its buttons.
+        RECT client;
+        GetClientRect(Window, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
+        return 0;
+    }
     case WM_PAINT:
         Paint();
         return 0;

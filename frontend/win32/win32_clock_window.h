@@ -76,7 +76,8 @@ private:
     void MirrorButtons();
     void Paint();
     void ScheduleTimer1();
-    void OpenMenu();
+    // At a point of the screen.
+    void OpenMenu(int x, int y);
     void SetteiClick();
     void RequestExit(TMenuCommand command);
     void Present();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# mirtel.exe under Wine: the first start's key, the window as the system sees it, one clock
-# per session, and the quit that saves the position. Run by scripts/run-windows-tests.sh,
+# mirtel.exe under Wine: the first start's key, the window as the system sees it, the menu from
+# the mouse and the keyboard, one clock per session, the quit that saves the position, the
+# settings dialog, and the confirmation box's make-up and answers. Run by scripts/run-windows-tests.sh,
 # which provides WINEPREFIX and an X server. Usage: clock-end-to-end.sh MIRTEL_EXE PROBE_EXE
 set -uo pipefail
 clock=$1 probe=$2
@@ -46,6 +47,38 @@ check "the window stands at the stored place" bash -c '[ "$1" = 243 ] && [ "$2" 
 check "the window has no taskbar button" \
   bash -c 'xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR' _ "$window"
 check "the window is not on top by default" test "$(field topmost)" = 0
+check "the window leaves its buttons out of its own repaints" test "$(field clipchildren)" = 1
+
+# The menu opens on the right button's release over each of the five buttons, at the pointer,
+# and from the keyboard (Shift+F10, the Menu key) at the window's left edge under the buttons.
+menu_field() { probe menu | sed -n "s/^$1=//p"; }
+menu_at() { # the menu is shown with its top-left corner at X Y
+  [ "$(menu_field shown)" = 1 ] && [ "$(menu_field left) $(menu_field top)" = "$1 $2" ]
+}
+close_menu() {
+  xdotool key Escape
+  for _ in $(seq 30); do [ "$(menu_field shown)" = 0 ] && break; sleep 0.1; done
+}
+cx=$(field clientleft) cy=$(field clienttop)
+for button in 1:12 2:36 3:60 start:92 reset:132; do
+  x=$((cx + ${button#*:})) y=$((cy + 24))
+  xdotool mousemove "$x" "$y" click 3
+  for _ in $(seq 30); do [ "$(menu_field shown)" = 1 ] && break; sleep 0.1; done
+  check "a right-button release over the button ${button%%:*} opens the menu at the pointer" menu_at "$x" "$y"
+  close_menu
+done
+check "Escape closes the menu, the clock running on" \
+  bash -c '[ "$1" = 0 ] && kill -0 "$2"' _ "$(menu_field shown)" "$pid"
+check "a right-button click on a button leaves it up" test "$(field client)" = 153x32
+xdotool mousemove "$((cx + 140))" "$((cy + 200))"
+for keys in shift+F10 Menu; do
+  xdotool windowactivate --sync "$window" >/dev/null 2>&1
+  sleep 0.3
+  xdotool key "$keys"
+  for _ in $(seq 30); do [ "$(menu_field shown)" = 1 ] && break; sleep 0.1; done
+  check "$keys opens the menu at the window, under the buttons" menu_at "$cx" "$((cy + 33))"
+  close_menu
+done
 
 wine "$clock" >/dev/null 2>&1
 check "a second start ends at once, leaving one clock" test "$(probe count)" = count=1
@@ -172,6 +205,46 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 check "再起動 asks first, in a box captioned 確認" test -n "$question"
+sleep 0.3
+probe box > "$WINEPREFIX/box.txt"
+box_field() { sed -n "s/^$1=//p" "$WINEPREFIX/box.txt"; }
+check "the box's buttons read はい(&Y) and いいえ(&N), whatever the system's language" \
+  bash -c '[ "$1|$2" = "U+306F U+3044 (&Y)|U+3044 U+3044 U+3048 (&N)" ]' _ "$(box_field 6.caption)" "$(box_field 2.caption)"
+check "the box has these two buttons and no other" test "$(grep -c '\.caption=' "$WINEPREFIX/box.txt")" = 2
+check "はい(&Y) is the default button, for Enter" test "$(box_field default)" = 6
+check "いいえ(&N) is the cancel button, enabled, for Escape and the close box" \
+  bash -c '[ "$1 $2" = "1 1" ]' _ "$(box_field 2.enabled)" "$(box_field 2.visible)"
+check "the box has a system menu and a close box that is not taken away" \
+  bash -c '[ "$1 $2" = "1 0" ] && [ "$3" != greyed ] && [ "$3" != missing ] && [ "$4" = available ]' _ \
+  "$(box_field sysmenu)" "$(box_field noclose)" "$(box_field close)" "$(box_field closebutton)"
+# Escape, then the close box (the window manager's Close, which Wine passes on only while the
+# system menu's Close is enabled), then いいえ by its key: each answers no.
+ask_again() {
+  xdotool mousemove 310 208 click 3
+  sleep 0.8
+  xdotool key Down Down Right Down Return
+  question=
+  for _ in $(seq 100); do
+    question=$(xdotool search --onlyvisible --name '^確認$' 2>/dev/null | head -1)
+    [ -n "$question" ] && break
+    sleep 0.05
+  done
+  sleep 0.3
+}
+box_gone() {
+  for _ in $(seq 30); do [ -z "$(xdotool search --onlyvisible --name '^確認$' 2>/dev/null)" ] && return 0; sleep 0.1; done
+  return 1
+}
+xdotool key Escape
+check "Escape closes the question" box_gone
+check "Escape answers no: the clock runs on" kill -0 "$pid"
+ask_again
+check "再起動 asks again" test -n "$question"
+xdotool key alt+F4
+check "the close box closes the question" box_gone
+check "the close box answers no: the clock runs on" kill -0 "$pid"
+ask_again
+check "再起動 asks a third time" test -n "$question"
 xdotool key n
 sleep 1
 check "いいえ closes the question" test -z "$(xdotool search --onlyvisible --name '^確認$' 2>/dev/null)"

@@ -6,6 +6,8 @@
 //   clock_probe.exe click ID     presses the dialog's control ID as a click would
 //   clock_probe.exe press ID up|down   presses an arrow of the dialog's up-down control ID
 //   clock_probe.exe rect ID      the screen rectangle of the dialog's control ID: X Y WIDTH HEIGHT
+//   clock_probe.exe menu         the open popup menu: shown=0|1 and its screen rectangle
+//   clock_probe.exe box          the open confirmation box "確認": its buttons, default and close box
 #include <windows.h>
 #include <commctrl.h>
 
@@ -71,6 +73,67 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM)
     return TRUE;
 }
 
+// The popup menu is a window of the system's menu class while it is open.
+int Menu()
+{
+    const HWND menu = FindWindowW(L"#32768", nullptr);
+    const bool shown = menu && IsWindowVisible(menu);
+    std::printf("shown=%d\n", shown);
+    if (shown) {
+        RECT r;
+        GetWindowRect(menu, &r);
+        std::printf("left=%ld\ntop=%ld\n", r.left, r.top);
+    }
+    return 0;
+}
+
+BOOL CALLBACK PrintButton(HWND control, LPARAM)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(control, name, 64);
+    if (std::wstring(name) != L"Button")
+        return TRUE;
+    const int id = GetDlgCtrlID(control);
+    std::printf("%d.caption=", id);
+    PrintText(control);
+    std::printf("\n%d.enabled=%d\n%d.visible=%d\n", id, IsWindowEnabled(control) != 0, id,
+                IsWindowVisible(control) != 0);
+    return TRUE;
+}
+
+// What the system documents as the box's answers: Escape and the close box give IDCANCEL when
+// the box has an enabled IDCANCEL button and its system menu's Close is not greyed; Enter gives
+// the default button. Wine lets more pass than Windows does, so the box's make-up is read.
+int Box()
+{
+    // "確認"
+    const HWND box = FindWindowW(L"#32770", L"\u78ba\u8a8d");
+    if (!box) {
+        std::printf("no box\n");
+        return 1;
+    }
+    EnumChildWindows(box, &PrintButton, 0);
+    const LRESULT defaultId = SendMessageW(box, DM_GETDEFID, 0, 0);
+    std::printf("default=%d\n", HIWORD(defaultId) == DC_HASDEFID ? LOWORD(defaultId) : 0);
+    std::printf("sysmenu=%d\n", (GetWindowLongW(box, GWL_STYLE) & WS_SYSMENU) != 0);
+    std::printf("noclose=%d\n", (GetClassLongW(box, GCL_STYLE) & CS_NOCLOSE) != 0);
+    // Windows answers for another process's window; Wine does not, and says "unknown".
+    if (const HMENU menu = GetSystemMenu(box, FALSE)) {
+        const UINT state = GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND);
+        std::printf("close=%s\n", state == static_cast<UINT>(-1) ? "missing"
+                                   : state & (MF_GRAYED | MF_DISABLED) ? "greyed" : "enabled");
+    } else {
+        std::printf("close=unknown\n");
+    }
+    TITLEBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    GetTitleBarInfo(box, &bar);
+    // The close button is the title bar's last element.
+    std::printf("closebutton=%s\n", bar.rgstate[5] & STATE_SYSTEM_INVISIBLE ? "none"
+                                     : bar.rgstate[5] & STATE_SYSTEM_UNAVAILABLE ? "unavailable" : "available");
+    return 0;
+}
+
 int Dialog(const std::wstring& command, int argc, wchar_t** argv)
 {
     const HWND dialog = SettingsDialog();
@@ -115,6 +178,10 @@ int wmain(int argc, wchar_t** argv)
         std::printf("count=%d\n", count);
         return 0;
     }
+    if (command == L"menu")
+        return Menu();
+    if (command == L"box")
+        return Box();
     if (command == L"dialog" || command == L"click" || command == L"press" || command == L"rect")
         return Dialog(command, argc, argv);
     const HWND window = FindWindowW(ClassName, nullptr);
@@ -137,7 +204,10 @@ int wmain(int argc, wchar_t** argv)
     std::printf("title=");
     for (const wchar_t* c = title; *c; ++c)
         std::printf("U+%04X ", static_cast<unsigned>(*c));
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
     std::printf("\nclient=%ldx%ld\nleft=%ld\ntop=%ld\n", client.right, client.bottom, outer.left, outer.top);
+    std::printf("clientleft=%ld\nclienttop=%ld\nclipchildren=%d\n", origin.x, origin.y, (style & WS_CLIPCHILDREN) != 0);
     std::printf("caption=%d\ntopmost=%d\ntoolwindow=%d\nvisible=%d\nsysmenu=%d\n", (style & WS_CAPTION) == WS_CAPTION,
                 (exStyle & WS_EX_TOPMOST) != 0, (exStyle & WS_EX_TOOLWINDOW) != 0, IsWindowVisible(window) != 0,
                 (style & WS_SYSMENU) != 0);
