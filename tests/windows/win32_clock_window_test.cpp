@@ -77,8 +77,8 @@ protected:
         FakeWindow position;
         TSettingsStore(Registry).LoadAtStartup(settings, position);
         Registry.Values["Jiho"] = RecordingRegistry::Dword(2);
-        Registry.Values["Sound1"] = TRegValue{REG_SZ, "hour.wav"};
-        Registry.Values["Sound3"] = TRegValue{REG_SZ, "half.wav"};
+        Registry.Values["Sound1"] = TRegValue{TRegType::String, "hour.wav"};
+        Registry.Values["Sound3"] = TRegValue{TRegType::String, "half.wav"};
     }
 
     void TearDown() override
