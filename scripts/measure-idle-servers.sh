@@ -9,13 +9,13 @@
 #                                          PROFILE_SECONDS: length of the profile, 10 s)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mirtel=$(realpath "${1:-$here/../build/app/linux/mirtel}")
-[ -x "$mirtel" ] || { echo "measure-idle-servers: no clock at $mirtel; build it first" >&2; exit 1; }
+source "$here/measure-common.sh"
+[ $# -gt 0 ] && export MIRTEL=$1
+mirtel=$(clock_binary measure-idle-servers) || exit 1
 command -v xclock >/dev/null || { echo "measure-idle-servers: xclock is missing (x11-apps)" >&2; exit 1; }
 seconds=${MEASURE_SECONDS:-60}
 profile_seconds=${PROFILE_SECONDS:-10}
 
-cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{n += $1} END {printf "%d", n}'; }
 main_wakeups() { awk '/^voluntary_ctxt_switches/{print $2}' "/proc/$1/task/$1/status"; }
 
 # One program on a server of its own; prints "program-% server-% wake-ups/s".
