@@ -22,6 +22,7 @@
 #include "system_clock.h"
 #include "tab_pager.h"
 #include "timer_project.h"
+#include "user_texts.h"
 #include "x11_window_hints.h"
 
 int main(int argc, char* argv[])
@@ -60,7 +61,7 @@ int main(int argc, char* argv[])
     }
 
     // The settings dialog's help button opens this, looked up beside the executable first.
-    app.setProperty("helpFile", QStringLiteral("Razeror.hlp"));
+    app.setProperty("helpFile", QString::fromUtf8(mirtel::TUserTexts::HelpFile));
     QApplication::setWindowIcon(ProgramIcon());
 
     TSystemClock clock;
