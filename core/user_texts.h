@@ -9,7 +9,12 @@ namespace mirtel {
 struct TUserTexts {
     // The main window.
     static constexpr const char* ClockCaption = "時計";
-    static constexpr std::array<const char*, 5> SpeedButtonCaptions{"1", "2", "3", "start", "reset"};
+    // SpeedButton4 while the stopwatch runs, SpeedButton5 while a lap is held or can be.
+    static constexpr const char* StopwatchStart = "start";
+    static constexpr const char* StopwatchStop = "stop";
+    static constexpr const char* StopwatchReset = "reset";
+    static constexpr const char* StopwatchLap = "rap";
+    static constexpr std::array<const char*, 5> SpeedButtonCaptions{"1", "2", "3", StopwatchStart, StopwatchReset};
     static constexpr const char* Panel2Idle = "00:00:00";
 
     // The popup menu.
@@ -23,6 +28,8 @@ struct TUserTexts {
     static constexpr const char* QuestionReboot = "再起動しますか？";
     static constexpr const char* QuestionLogOff = "ログオフしますか？";
     static constexpr const char* ConfirmationCaption = "確認";
+    static constexpr const char* ConfirmationYes = "はい(&Y)";
+    static constexpr const char* ConfirmationNo = "いいえ(&N)";
 
     // The settings dialog.
     static constexpr const char* DialogCaption = "設定";

@@ -37,6 +37,11 @@ TTabPager::TTabPager(const TServices& services, QWidget* parent)
     : QDialog(parent), Services(services), Form(std::make_unique<Ui::TabPager>()), Store(services.Registry)
 {
     ui.setupUi(this);
+    setWindowTitle(QString::fromUtf8(TUserTexts::DialogCaption));
+    for (int page = 0; page < ui.Settei_Tab->count(); ++page)
+        ui.Settei_Tab->setTabText(page, QString::fromUtf8(TUserTexts::PageCaptions.at(page)));
+    for (int row = 0; row < ui.ListBox1->count(); ++row)
+        ui.ListBox1->item(row)->setText(QString::fromUtf8(TUserTexts::SoundRows.at(row)));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(423, 276);
