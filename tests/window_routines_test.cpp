@@ -12,6 +12,7 @@
 #include "clock_window.h"
 #include "clock_window_routines.h"
 #include "core_fakes.h"
+#include "second_start.h"
 #include "settings_dialog_model.h"
 #include "settings_dialog_routines.h"
 #include "settings_dialog_window.h"
@@ -507,6 +508,17 @@ INSTANTIATE_TEST_SUITE_P(Measures, HideField,
                              THideCase{{50, 100, 40, 33, 15}, 50 + 100 - 4},
                              // An odd difference rounds toward the caption's start.
                              THideCase{{0, 0, 49, 33, 15}, 0}));
+
+TEST(WindowRoutinesSecondStart, EndsBesideAClockThatAnsweredAndFailsBesideOneThatDidNot)
+{
+    using TFound = TSecondStart::TFound;
+    EXPECT_EQ(TSecondStart::ExitCode(TFound::None), std::nullopt);
+    EXPECT_EQ(TSecondStart::ExitCode(TFound::Answered), 0);
+    EXPECT_EQ(TSecondStart::ExitCode(TFound::NotAnswering), 1);
+    EXPECT_EQ(TSecondStart::NotAnsweringLine("io.github.mirtel.Mirtel", 2, "Timeout"),
+              "mirtel: io.github.mirtel.Mirtel is taken on the session bus, but its owner did not answer within 2 s: "
+              "Timeout\n");
+}
 
 struct TManualCase {
     const char* HelpFile;
