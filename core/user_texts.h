@@ -39,6 +39,12 @@ struct TUserTexts {
     static constexpr std::array<const char*, 8> SoundRows{"００分時報", "１５分時報", "３０分時報", "４５分時報",
                                                           "タイマー１", "タイマー２", "タイマー３",
                                                           "カウントダウンタイマー"};
+    // The captions of the dialog's controls, by the controls' names ("Button1", "Label10").
+    struct TControlText {
+        const char* Control;
+        const char* Text;
+    };
+    static const std::array<TControlText, 41>& DialogControls();
     // The caption of the click-to-hide box, split where its seconds field stands over it.
     static constexpr const char* HideCaptionBefore = "左クリックで";
     static constexpr const char* HideCaptionGap = "　　　　　";

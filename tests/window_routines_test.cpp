@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -551,6 +552,17 @@ TEST(UserTexts, NameEveryPageRowAndCommand)
               "左クリックで　　　　　秒間消える");
     for (const TMenuCommands::TItem& item : TMenuCommands::Items())
         EXPECT_STRNE(item.Caption, "");
+    std::set<std::string> names;
+    for (const TUserTexts::TControlText& control : TUserTexts::DialogControls()) {
+        EXPECT_TRUE(names.insert(control.Control).second) << control.Control;
+        EXPECT_STRNE(control.Text, "") << control.Control;
+    }
+    const auto& controls = TUserTexts::DialogControls();
+    const auto hideBox = std::find_if(controls.begin(), controls.end(),
+                                      [](const auto& c) { return std::string(c.Control) == "CheckBox7"; });
+    ASSERT_NE(hideBox, controls.end());
+    EXPECT_EQ(std::string(TUserTexts::HideCaptionBefore) + TUserTexts::HideCaptionGap + TUserTexts::HideCaptionAfter,
+              hideBox->Text);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPointer>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -42,6 +44,16 @@ TTabPager::TTabPager(const TServices& services, QWidget* parent)
         ui.Settei_Tab->setTabText(page, QString::fromUtf8(TUserTexts::PageCaptions.at(page)));
     for (int row = 0; row < ui.ListBox1->count(); ++row)
         ui.ListBox1->item(row)->setText(QString::fromUtf8(TUserTexts::SoundRows.at(row)));
+    for (const TUserTexts::TControlText& control : TUserTexts::DialogControls()) {
+        QWidget* widget = findChild<QWidget*>(QString::fromLatin1(control.Control));
+        const QString text = QString::fromUtf8(control.Text);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            button->setText(text);
+        else if (auto* label = qobject_cast<QLabel*>(widget))
+            label->setText(text);
+        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            group->setTitle(text);
+    }
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(423, 276);

@@ -41,6 +41,32 @@ constexpr std::array<int, TModel::ChimeItemCount> RadioIds{IDC_RADIOBUTTON1, IDC
                                                             IDC_RADIOBUTTON4};
 static_assert(TUserTexts::PageCaptions.size() == TWin32SettingsDialog::PageCount);
 
+// The controls that carry a caption, by the names the text table gives them.
+constexpr std::pair<const char*, int> CaptionedControls[] = {
+    {"Button1", IDC_BUTTON1},     {"Button2", IDC_BUTTON2},     {"Button3", IDC_BUTTON3},
+    {"Button4", IDC_BUTTON4},     {"Button5", IDC_BUTTON5},     {"Button6", IDC_BUTTON6},
+    {"RadioGroup1", IDC_RADIOGROUP1}, {"RadioButton1", IDC_RADIOBUTTON1}, {"RadioButton2", IDC_RADIOBUTTON2},
+    {"RadioButton3", IDC_RADIOBUTTON3}, {"RadioButton4", IDC_RADIOBUTTON4}, {"CheckBox1", IDC_CHECKBOX1},
+    {"CheckBox2", IDC_CHECKBOX2}, {"CheckBox3", IDC_CHECKBOX3}, {"CheckBox4", IDC_CHECKBOX4},
+    {"CheckBox5", IDC_CHECKBOX5}, {"CheckBox6", IDC_CHECKBOX6}, {"CheckBox7", IDC_CHECKBOX7},
+    {"CheckBox8", IDC_CHECKBOX8}, {"Label1", IDC_LABEL1},       {"Label2", IDC_LABEL2},
+    {"Label3", IDC_LABEL3},       {"Label4", IDC_LABEL4},       {"Label5", IDC_LABEL5},
+    {"Label6", IDC_LABEL6},       {"Label7", IDC_LABEL7},       {"Label8", IDC_LABEL8},
+    {"Label9", IDC_LABEL9},       {"Label10", IDC_LABEL10},     {"Label11", IDC_LABEL11},
+    {"Label12", IDC_LABEL12},     {"Label13", IDC_LABEL13},     {"Label14", IDC_LABEL14},
+    {"Label15", IDC_LABEL15},     {"Label16", IDC_LABEL16},     {"Label17", IDC_LABEL17},
+    {"Label18", IDC_LABEL18},     {"Label19", IDC_LABEL19},     {"Label20", IDC_LABEL20},
+    {"Label21", IDC_LABEL21},     {"Label22", IDC_LABEL22},
+};
+
+int CaptionedControl(const char* name)
+{
+    for (const auto& [control, id] : CaptionedControls)
+        if (std::strcmp(control, name) == 0)
+            return id;
+    return 0;
+}
+
 std::wstring Wide(const std::string& text) { return WideFromUtf8(text).value_or(L""); }
 
 // The page a control belongs to, or -1 for the dialog's own controls.
@@ -198,6 +224,9 @@ void TWin32SettingsDialog::InitDialog()
     }
 
     SetWindowTextW(Dialog, Wide(TUserTexts::DialogCaption).c_str());
+    for (const TUserTexts::TControlText& control : TUserTexts::DialogControls())
+        if (const int id = CaptionedControl(control.Control))
+            SetDlgItemTextW(Dialog, id, Wide(control.Text).c_str());
     const HWND tabs = Control(IDC_SETTEI_TAB);
     for (int page = 0; page < PageCount; ++page) {
         std::wstring caption = Wide(TUserTexts::PageCaptions[page]);
