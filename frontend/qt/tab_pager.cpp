@@ -39,21 +39,7 @@ TTabPager::TTabPager(const TServices& services, QWidget* parent)
     : QDialog(parent), Services(services), Form(std::make_unique<Ui::TabPager>()), Store(services.Registry)
 {
     ui.setupUi(this);
-    setWindowTitle(QString::fromUtf8(TUserTexts::DialogCaption));
-    for (int page = 0; page < ui.Settei_Tab->count(); ++page)
-        ui.Settei_Tab->setTabText(page, QString::fromUtf8(TUserTexts::PageCaptions.at(page)));
-    for (int row = 0; row < ui.ListBox1->count(); ++row)
-        ui.ListBox1->item(row)->setText(QString::fromUtf8(TUserTexts::SoundRows.at(row)));
-    for (const TUserTexts::TControlText& control : TUserTexts::DialogControls()) {
-        QWidget* widget = findChild<QWidget*>(QString::fromLatin1(control.Control));
-        const QString text = QString::fromUtf8(control.Text);
-        if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            button->setText(text);
-        else if (auto* label = qobject_cast<QLabel*>(widget))
-            label->setText(text);
-        else if (auto* group = qobject_cast<QGroupBox*>(widget))
-            group->setTitle(text);
-    }
+    SetTexts();
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(423, 276);
@@ -109,6 +95,25 @@ TTabPager::TTabPager(const TServices& services, QWidget* parent)
 }
 
 TTabPager::~TTabPager() = default;
+
+void TTabPager::SetTexts()
+{
+    setWindowTitle(QString::fromUtf8(TUserTexts::DialogCaption));
+    for (int page = 0; page < ui.Settei_Tab->count(); ++page)
+        ui.Settei_Tab->setTabText(page, QString::fromUtf8(TUserTexts::PageCaptions.at(page)));
+    for (int row = 0; row < ui.ListBox1->count(); ++row)
+        ui.ListBox1->item(row)->setText(QString::fromUtf8(TUserTexts::SoundRows.at(row)));
+    for (const TUserTexts::TControlText& control : TUserTexts::DialogControls()) {
+        QWidget* widget = findChild<QWidget*>(QString::fromLatin1(control.Control));
+        const QString text = QString::fromUtf8(control.Text);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            button->setText(text);
+        else if (auto* label = qobject_cast<QLabel*>(widget))
+            label->setText(text);
+        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            group->setTitle(text);
+    }
+}
 
 void TTabPager::SetFonts()
 {

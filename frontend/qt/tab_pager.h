@@ -89,6 +89,8 @@ public:
 
 private:
     void MirrorChimeIndex();
+    // The captions, pages and rows as the text table words them.
+    void SetTexts();
     void SetFonts();
     void PlaceHideField();
     bool RunStore(const std::function<void()>& operation);

@@ -13,8 +13,8 @@
 #include "faces.h"
 #include "registry.h"
 #include "store_report.h"
-#include "user_texts.h"
 #include "ui_Timer.h"
+#include "user_texts.h"
 #include "window_metrics.h"
 
 using namespace mirtel;
