@@ -2,16 +2,18 @@
 
 #include <stdexcept>
 
+#include "user_texts.h"
+
 namespace mirtel {
 
 const std::array<TMenuCommands::TItem, 5>& TMenuCommands::Items()
 {
     static const std::array<TItem, 5> Menu{{
-        {TMenuCommand::Settings, "設定", "", false},
-        {TMenuCommand::PowerOff, "終了", "syuryou", true},
-        {TMenuCommand::Reboot, "再起動", "reset", true},
-        {TMenuCommand::LogOff, "ログオフ", "logoff", true},
-        {TMenuCommand::Quit, "終了", "", false},
+        {TMenuCommand::Settings, TUserTexts::MenuSettings, "", false},
+        {TMenuCommand::PowerOff, TUserTexts::MenuPowerOff, "syuryou", true},
+        {TMenuCommand::Reboot, TUserTexts::MenuReboot, "reset", true},
+        {TMenuCommand::LogOff, TUserTexts::MenuLogOff, "logoff", true},
+        {TMenuCommand::Quit, TUserTexts::MenuQuit, "", false},
     }};
     return Menu;
 }
@@ -29,9 +31,9 @@ TExitRequest TMenuCommands::RequestOf(TMenuCommand command)
 const char* TMenuCommands::QuestionOf(TMenuCommand command)
 {
     switch (command) {
-    case TMenuCommand::PowerOff: return "終了しますか？";
-    case TMenuCommand::Reboot: return "再起動しますか？";
-    case TMenuCommand::LogOff: return "ログオフしますか？";
+    case TMenuCommand::PowerOff: return TUserTexts::QuestionPowerOff;
+    case TMenuCommand::Reboot: return TUserTexts::QuestionReboot;
+    case TMenuCommand::LogOff: return TUserTexts::QuestionLogOff;
     default: throw std::invalid_argument("not a Windows command");
     }
 }

@@ -5,6 +5,7 @@
 
 #include "clock_settings.h"
 #include "power_requests.h"
+#include "user_texts.h"
 
 namespace mirtel {
 
@@ -29,7 +30,7 @@ public:
         // In the "Windows" submenu rather than in the menu itself.
         bool InWindowsMenu;
     };
-    static constexpr const char* WindowsMenuCaption = "Windows";
+    static constexpr const char* WindowsMenuCaption = TUserTexts::MenuWindows;
     static constexpr const char* WindowsMenuName = "windows";
 
     // In the order they are shown: "設定", the submenu "Windows" ("終了", "再起動", "ログオフ"), "終了".

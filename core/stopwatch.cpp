@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "user_texts.h"
+
 namespace mirtel {
 
 namespace {
@@ -28,17 +30,17 @@ std::string StopwatchText(const TStopwatchTime& t)
 void TStopwatch::Click4(std::int64_t clickBootMs, TSpeedButtons& buttons, TViewCache& view)
 {
     if (buttons.Down(SpeedButton4)) {
-        view.SetButtonCaption(SpeedButton4, "stop");
-        view.SetButtonCaption(SpeedButton5, "rap");
+        view.SetButtonCaption(SpeedButton4, TUserTexts::StopwatchStop);
+        view.SetButtonCaption(SpeedButton5, TUserTexts::StopwatchLap);
     } else {
         // The time kept is the time at the click, and the panel shows it at once.
         Reach(clickBootMs);
-        view.SetButtonCaption(SpeedButton4, "start");
+        view.SetButtonCaption(SpeedButton4, TUserTexts::StopwatchStart);
         Stopwatch.TotalMs += Stopwatch.Elapsed;
         Stopwatch.Total = Stopwatch.Shown;
         if (!buttons.Down(SpeedButton5))
             view.SetPanel2Text(StopwatchText(Stopwatch.Total));
-        view.SetButtonCaption(SpeedButton5, buttons.Down(SpeedButton5) ? "rap" : "reset");
+        view.SetButtonCaption(SpeedButton5, buttons.Down(SpeedButton5) ? TUserTexts::StopwatchLap : TUserTexts::StopwatchReset);
     }
     Stopwatch.StartBootMs = clickBootMs;
 }
@@ -59,7 +61,7 @@ void TStopwatch::Click5(std::int64_t clickBootMs, TSpeedButtons& buttons, TViewC
     }
     if (!buttons.Down(SpeedButton4) && !buttons.Down(SpeedButton5)) {
         view.SetPanel2Text(StopwatchText(Stopwatch.Total));
-        view.SetButtonCaption(SpeedButton5, "reset");
+        view.SetButtonCaption(SpeedButton5, TUserTexts::StopwatchReset);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "clock_view.h"
+#include "user_texts.h"
 
 namespace mirtel {
 
@@ -33,9 +34,9 @@ private:
     std::string Label1;
     std::string Label2;
     std::string Panel1;
-    std::string Panel2 = "00:00:00";
-    std::string Caption4 = "start";
-    std::string Caption5 = "reset";
+    std::string Panel2 = TUserTexts::Panel2Idle;
+    std::string Caption4 = TUserTexts::SpeedButtonCaptions[SpeedButton4];
+    std::string Caption5 = TUserTexts::SpeedButtonCaptions[SpeedButton5];
     std::optional<bool> Expanded;
 };
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include "tab_pager.h"
 #include "timer_project.h"
 #include "up_down.h"
+#include "user_texts.h"
 #include "window_rig.h"
 
 using namespace mirtel;
@@ -293,6 +295,27 @@ private slots:
         QCOMPARE(icon.pixelColor(0, 0).alpha(), 0);
         QCOMPARE(rig.Child<QLabel>("Label20")->text(), QStringLiteral("Ｖｅｒ　０．３"));
         QVERIFY(!d.windowIcon().isNull());
+    }
+
+    void everyCaptionIsTheTextTables()
+    {
+        DialogRig rig;
+        rig.Build();
+        for (const TUserTexts::TControlText& control : TUserTexts::DialogControls()) {
+            QWidget* widget = rig.Child<QWidget>(control.Control);
+            QString shown;
+            if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                shown = button->text();
+            else if (auto* label = qobject_cast<QLabel*>(widget))
+                shown = label->text();
+            else if (auto* group = qobject_cast<QGroupBox*>(widget))
+                shown = group->title();
+            QCOMPARE(shown, QString::fromUtf8(control.Text));
+        }
+        auto* list = rig.Child<QListWidget>("ListBox1");
+        QCOMPARE(list->count(), int(TUserTexts::SoundRows.size()));
+        for (int row = 0; row < list->count(); ++row)
+            QCOMPARE(list->item(row)->text(), QString::fromUtf8(TUserTexts::SoundRows[row]));
     }
 
     void controlsStandWhereDesigned_data()

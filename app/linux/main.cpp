@@ -17,11 +17,13 @@
 #include "qt_switches.h"
 #include "qt_translation.h"
 #include "reg_file_backend.h"
+#include "second_start.h"
 #include "session_instance.h"
 #include "sound_backends.h"
 #include "system_clock.h"
 #include "tab_pager.h"
 #include "timer_project.h"
+#include "user_texts.h"
 #include "x11_window_hints.h"
 
 int main(int argc, char* argv[])
@@ -51,18 +53,21 @@ int main(int argc, char* argv[])
     qtTexts.Install(app);
 
     TSessionInstance session;
+    using TFound = mirtel::TSecondStart::TFound;
     const TSessionInstance::TOutcome claimed = session.Claim();
-    if (claimed == TSessionInstance::TOutcome::AlreadyRunning)
-        return 0;
-    if (claimed == TSessionInstance::TOutcome::NotAnswering) {
-        std::fprintf(stderr, "mirtel: %s is taken on the session bus, but its owner did not answer within %d s: %s\n",
-                     TSessionInstance::ServiceName, TSessionInstance::AnswerMs / 1000,
-                     session.Problem().toLocal8Bit().constData());
-        return 1;
-    }
+    const TFound found = claimed == TSessionInstance::TOutcome::AlreadyRunning ? TFound::Answered
+                         : claimed == TSessionInstance::TOutcome::NotAnswering ? TFound::NotAnswering
+                                                                                : TFound::None;
+    if (found == TFound::NotAnswering)
+        std::fputs(mirtel::TSecondStart::NotAnsweringLine(TSessionInstance::ServiceName, TSessionInstance::AnswerMs / 1000,
+                                                          session.Problem().toLocal8Bit().toStdString())
+                       .c_str(),
+                   stderr);
+    if (const auto exitCode = mirtel::TSecondStart::ExitCode(found))
+        return *exitCode;
 
     // The settings dialog's help button opens this, looked up beside the executable first.
-    app.setProperty("helpFile", QStringLiteral("Razeror.hlp"));
+    app.setProperty("helpFile", QString::fromUtf8(mirtel::TUserTexts::HelpFile));
     QApplication::setWindowIcon(ProgramIcon());
 
     TSystemClock clock;

@@ -1,3 +1,4 @@
+#include "second_start.h"
 #include "settings_store.h"
 #include "win32_clock_window.h"
 #include "win_data_files.h"
@@ -35,8 +36,9 @@ bool AnotherClockRuns(HANDLE& mutex)
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
     HANDLE mutex = nullptr;
-    if (AnotherClockRuns(mutex))
-        return 0;
+    using TFound = mirtel::TSecondStart::TFound;
+    if (const auto exitCode = mirtel::TSecondStart::ExitCode(AnotherClockRuns(mutex) ? TFound::Answered : TFound::None))
+        return *exitCode;
 
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&controls);

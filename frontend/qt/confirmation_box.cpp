@@ -3,12 +3,14 @@
 #include <QPushButton>
 
 #include "centre_on_screen.h"
+#include "user_texts.h"
 
 TConfirmationBox::TConfirmationBox(QWidget* owner, const QString& question)
-    : QMessageBox(QMessageBox::Question, QStringLiteral("確認"), question, QMessageBox::NoButton, owner)
+    : QMessageBox(QMessageBox::Question, QString::fromUtf8(mirtel::TUserTexts::ConfirmationCaption), question,
+                  QMessageBox::NoButton, owner)
 {
-    Yes = addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
-    QPushButton* no = addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+    Yes = addButton(QString::fromUtf8(mirtel::TUserTexts::ConfirmationYes), QMessageBox::YesRole);
+    QPushButton* no = addButton(QString::fromUtf8(mirtel::TUserTexts::ConfirmationNo), QMessageBox::NoRole);
     setDefaultButton(Yes);
     setEscapeButton(no);
 }

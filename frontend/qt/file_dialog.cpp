@@ -34,9 +34,7 @@ std::optional<QString> TQtFileDialog::ChooseFile(QWidget* owner, const TRequest&
     // Qt's own dialog, in Japanese and at a size of the clock's choosing on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    // A name that names no file would be saved and the alarm then silent: only an existing
-    // file is taken, as in any dialog that opens a file.
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setFileMode(request.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setViewMode(QFileDialog::Detail);
     dialog.setNameFilter(request.Filter);
     if (!request.InitialName.isEmpty())

@@ -16,11 +16,12 @@ public:
         QString StartFolder;
         // One name filter in Qt's form, "description(patterns)".
         QString Filter;
+        // Only a file that exists is taken.
+        bool MustExist = true;
     };
 
     virtual ~IFileDialog() = default;
-    // The full path of an existing file confirmed by the user, chosen or typed; nothing when
-    // cancelled.
+    // The full path of the file confirmed by the user, chosen or typed; nothing when cancelled.
     virtual std::optional<QString> ChooseFile(QWidget* owner, const TRequest& request) = 0;
 };
 

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPointer>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -37,6 +39,7 @@ TTabPager::TTabPager(const TServices& services, QWidget* parent)
     : QDialog(parent), Services(services), Form(std::make_unique<Ui::TabPager>()), Store(services.Registry)
 {
     ui.setupUi(this);
+    SetTexts();
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(423, 276);
@@ -64,15 +67,17 @@ TTabPager::TTabPager(const TServices& services, QWidget* parent)
 
     for (int box = 1; box <= CheckBoxCount; ++box)
         connect(CheckBox(box), &QCheckBox::toggled, this, [this, box](bool on) { Model.SetChecked(box, on); });
-    for (int box : TModel::EnablingBoxes())
-        connect(CheckBox(box), &QCheckBox::clicked, this, [this, box] { ApplyEnablingRule(box); });
-    connect(ui.Button1, &QPushButton::clicked, this, &TTabPager::Button1Click);
-    connect(ui.Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui.Button3, &QPushButton::clicked, this, &TTabPager::Button3Click);
-    connect(ui.Button4, &QPushButton::clicked, this, &TTabPager::Button4Click);
-    connect(ui.ListBox1, &QListWidget::itemDoubleClicked, this, &TTabPager::Button4Click);
-    connect(ui.Button5, &QPushButton::clicked, this, &TTabPager::Button5Click);
-    connect(ui.Button6, &QPushButton::clicked, this, &TTabPager::Button6Click);
+    for (int box = 1; box <= CheckBoxCount; ++box)
+        connect(CheckBox(box), &QCheckBox::clicked, this, [this, box] { Routines.CheckBoxClick(box); });
+    connect(ui.Button1, &QPushButton::clicked, this, [this] { Routines.Button1Click(); });
+    connect(ui.Button2, &QPushButton::clicked, this, [this] { Routines.Button2Click(); });
+    connect(ui.Button3, &QPushButton::clicked, this,
+            [this] { Routines.Button3Click(qApp->property("helpFile").toString().toStdString()); });
+    connect(ui.Button4, &QPushButton::clicked, this, [this] { Routines.Button4Click(); });
+    connect(ui.ListBox1, &QListWidget::itemDoubleClicked, this, [this] { Routines.Button4Click(); });
+    connect(ui.Button5, &QPushButton::clicked, this, [this] { Routines.Button5Click(); });
+    connect(ui.Button6, &QPushButton::clicked, this, [this] { Routines.Button6Click(); });
+    connect(ui.Settei_Tab, &QTabWidget::currentChanged, this, [this](int page) { Routines.PageChosen(page); });
     TEnterPressesButton::Install(*this);
     // The pages turn from the keyboard wherever the focus is, the buttons below them included,
     // as the system's property sheets turn on Windows.
@@ -86,10 +91,29 @@ TTabPager::TTabPager(const TServices& services, QWidget* parent)
             ui.Settei_Tab->setCurrentIndex((ui.Settei_Tab->currentIndex() + step + count) % count);
         });
 
-    FormCreate();
+    Routines.FormCreate();
 }
 
 TTabPager::~TTabPager() = default;
+
+void TTabPager::SetTexts()
+{
+    setWindowTitle(QString::fromUtf8(TUserTexts::DialogCaption));
+    for (int page = 0; page < ui.Settei_Tab->count(); ++page)
+        ui.Settei_Tab->setTabText(page, QString::fromUtf8(TUserTexts::PageCaptions.at(page)));
+    for (int row = 0; row < ui.ListBox1->count(); ++row)
+        ui.ListBox1->item(row)->setText(QString::fromUtf8(TUserTexts::SoundRows.at(row)));
+    for (const TUserTexts::TControlText& control : TUserTexts::DialogControls()) {
+        QWidget* widget = findChild<QWidget*>(QString::fromLatin1(control.Control));
+        const QString text = QString::fromUtf8(control.Text);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            button->setText(text);
+        else if (auto* label = qobject_cast<QLabel*>(widget))
+            label->setText(text);
+        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            group->setTitle(text);
+    }
+}
 
 void TTabPager::SetFonts()
 {
@@ -130,12 +154,14 @@ void TTabPager::PlaceHideField()
     // wherever the face in use puts it.
     const QFontMetrics m(ui.CheckBox7->font());
     const QStyle* style = ui.CheckBox7->style();
-    const int textLeft = ui.CheckBox7->x() + style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, ui.CheckBox7) +
-                         style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, ui.CheckBox7);
-    const int gapLeft = textLeft + m.horizontalAdvance(QStringLiteral("左クリックで"));
-    const int gap = m.horizontalAdvance(QStringLiteral("　　　　　"));
-    const int pairWidth = ui.Edit16->width() + ui.UpDown16->width();
-    const int left = gapLeft + (gap - pairWidth) / 2;
+    TSettingsDialogRoutines::THideFieldMeasures measures;
+    measures.TextLeft = ui.CheckBox7->x() + style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, ui.CheckBox7) +
+                        style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, ui.CheckBox7);
+    measures.BeforeWidth = m.horizontalAdvance(QString::fromUtf8(TUserTexts::HideCaptionBefore));
+    measures.GapWidth = m.horizontalAdvance(QString::fromUtf8(TUserTexts::HideCaptionGap));
+    measures.EditWidth = ui.Edit16->width();
+    measures.UpDownWidth = ui.UpDown16->width();
+    const int left = TSettingsDialogRoutines::HideFieldLeft(measures);
     ui.Edit16->move(left, ui.Edit16->y());
     ui.UpDown16->move(left + ui.Edit16->width(), ui.UpDown16->y());
     ui.Edit16->raise();
@@ -177,25 +203,48 @@ void TTabPager::setVisible(bool visible)
             PlaceHideField();
             FacesSet = true;
         }
-        FormCreate();
+        Routines.FormCreate();
         CentreOnOwnersScreen(*this);
     }
     QDialog::setVisible(visible);
 }
 
-void TTabPager::FormCreate()
+void TTabPager::SelectRow(int row)
 {
-    if (ui.ListBox1->currentRow() != 0 || !ui.ListBox1->item(0)->isSelected()) {
+    if (ui.ListBox1->currentRow() != row || !ui.ListBox1->item(row)->isSelected()) {
         const QSignalBlocker blocker(ui.ListBox1);
-        ui.ListBox1->setCurrentRow(0);
+        ui.ListBox1->setCurrentRow(row);
     }
-    // What a failed load read before it stopped shows, as it would have in the controls.
-    const bool loaded = RunStore([this] { Store.LoadDialogValues(Model); });
-    Mirror();
-    if (!loaded)
-        return;
-    for (int box : TModel::EnablingBoxes())
-        ApplyEnablingRule(box);
+}
+
+void TTabPager::ShowPage(int page)
+{
+    const QSignalBlocker blocker(ui.Settei_Tab);
+    ui.Settei_Tab->setCurrentIndex(page);
+}
+
+bool TTabPager::LoadDialogValues()
+{
+    return RunStore([this] { Store.LoadDialogValues(Model); });
+}
+
+bool TTabPager::SaveDialogValues()
+{
+    return RunStore([this] { Store.SaveDialogValues(Model, Services.MainWindow); });
+}
+
+void TTabPager::MirrorFields()
+{
+    for (int n = 1; n <= UpDownCount; ++n)
+        UpDown(n)->Mirror();
+}
+
+void TTabPager::Close(bool saved)
+{
+    if (saved)
+        accept();
+    else
+        reject();
 }
 
 void TTabPager::Mirror()
@@ -209,43 +258,23 @@ void TTabPager::Mirror()
     }
 }
 
-void TTabPager::ApplyEnablingRule(int checkBox)
+void TTabPager::EnableField(int upDown, bool enabled)
 {
-    for (int field : TModel::GovernedFields(checkBox)) {
-        const bool on = Model.FieldEnabled(field);
-        Edit(field)->setEnabled(on);
-        UpDown(field)->setEnabled(on);
-    }
+    Edit(upDown)->setEnabled(enabled);
+    UpDown(upDown)->setEnabled(enabled);
 }
 
-void TTabPager::Button1Click()
-{
-    // A save reached without leaving the field (a shortcut, a failed save) still shows what it saves.
-    Model.LeaveFields();
-    for (int n = 1; n <= UpDownCount; ++n)
-        UpDown(n)->Mirror();
-    if (RunStore([this] { Store.SaveDialogValues(Model, Services.MainWindow); }))
-        accept();
-}
+void TTabPager::ShowError(const std::string& text) { Services.Messages.ShowError(this, QString::fromStdString(text)); }
 
-void TTabPager::Button3Click()
+void TTabPager::ShowHelp(const std::string& path)
 {
-    const QString helpFile = QFileInfo(qApp->property("helpFile").toString()).fileName();
-    const QString manual = QFileInfo(helpFile).completeBaseName() + QStringLiteral(".html");
-    const QString path = QString::fromStdString(Services.DataFiles.Find(manual.toStdString()));
-    if (path.isEmpty()) {
-        Services.Messages.ShowError(this, QStringLiteral("ヘルプファイル %1 が見つかりません。").arg(manual));
-        return;
-    }
     const QPointer<TTabPager> self(this);
-    const QString where = QDir::toNativeSeparators(path);
-    Services.Help.Show(parentWidget() ? parentWidget() : this, QUrl::fromLocalFile(path), [self, where] {
-        if (self)
-            self->Services.Messages.ShowError(
-                self, QStringLiteral("ヘルプを表示するプログラム（Web ブラウザー）が見つかりませんでした。\n"
-                                     "ヘルプファイルは次の場所にあります。ブラウザーで開いてください。\n%1")
-                          .arg(where));
-    });
+    const std::string where = QDir::toNativeSeparators(QString::fromStdString(path)).toStdString();
+    Services.Help.Show(parentWidget() ? parentWidget() : this, QUrl::fromLocalFile(QString::fromStdString(path)),
+                       [self, where] {
+                           if (self)
+                               self->Routines.HelpNotShown(where);
+                       });
 }
 
 int TTabPager::SelectedRow() const
@@ -254,25 +283,18 @@ int TTabPager::SelectedRow() const
     return selected.isEmpty() ? -1 : ui.ListBox1->row(selected.constFirst());
 }
 
-void TTabPager::Button4Click()
+std::optional<std::string> TTabPager::ChooseFile(const TFileRequest& request)
 {
-    IFileDialog::TRequest request{LastChosenFile, {}, WavFilter};
-    if (LastChosenFile.isEmpty()) {
-        // The first time in a run, browsing starts among the sounds that come with the clock.
-        const QString sounds = QString::fromStdString(Services.DataFiles.Find("sounds"));
-        if (QFileInfo(sounds).isDir())
-            request.StartFolder = sounds;
-    }
-    const std::optional<QString> chosen = Services.Files.ChooseFile(this, request);
+    IFileDialog::TRequest asked{QFile::decodeName(QByteArray::fromStdString(request.InitialName)),
+                                QString::fromStdString(request.StartFolder),
+                                QString::fromUtf8(request.FilterText.c_str()), request.MustExist};
+    const std::optional<QString> chosen = Services.Files.ChooseFile(this, asked);
     if (!chosen)
-        return;
-    LastChosenFile = *chosen;
-    Model.Choose(SelectedRow(), QFile::encodeName(*chosen).toStdString());
+        return std::nullopt;
+    return QFile::encodeName(*chosen).toStdString();
 }
 
-void TTabPager::Button5Click() { Services.Sound.Play(Model.Test(SelectedRow()), TPlayMode::Background); }
-
-void TTabPager::Button6Click() { Model.Clear(SelectedRow()); }
+bool TTabPager::IsFolder(const std::string& path) const { return QFileInfo(QString::fromStdString(path)).isDir(); }
 
 bool TTabPager::RunStore(const std::function<void()>& operation)
 {

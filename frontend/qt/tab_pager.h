@@ -13,8 +13,11 @@
 #include "message_box.h"
 #include "registry_backend.h"
 #include "settings_dialog_model.h"
+#include "settings_dialog_routines.h"
+#include "settings_dialog_window.h"
 #include "settings_store.h"
 #include "sound_player.h"
+#include "user_texts.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -28,7 +31,7 @@ class TabPager;
 // The settings dialog. Its model keeps the settings and the dialog's own copy of the sound
 // paths; the controls mirror it. Both are reloaded from the store each time it opens, and
 // written back only on "保存終了".
-class TTabPager : public QDialog, public mirtel::ISettingsDialog {
+class TTabPager : public QDialog, public mirtel::ISettingsDialog, public mirtel::ISettingsDialogWindow {
     Q_OBJECT
 
 public:
@@ -47,7 +50,8 @@ public:
     static constexpr int UpDownCount = mirtel::TSettingsDialogModel::UpDownCount;
     static constexpr int CheckBoxCount = mirtel::TSettingsDialogModel::CheckBoxCount;
     // The one filter of the sound file dialog.
-    static inline const QString WavFilter = QStringLiteral("ＷＡＶファイル(*.wav)");
+    static inline const QString WavFilter = QString::fromUtf8(mirtel::TUserTexts::WavFilterName) + u'(' +
+                                            QString::fromUtf8(mirtel::TUserTexts::WavFilterPattern) + u')';
 
     explicit TTabPager(const TServices& services, QWidget* parent = nullptr);
     ~TTabPager() override;
@@ -63,23 +67,30 @@ public:
     void SetChecked(int checkBox, bool checked) override;
     bool Checked(int checkBox) const override;
 
+    // ISettingsDialogWindow
+    bool LoadDialogValues() override;
+    bool SaveDialogValues() override;
+    void Mirror() override;
+    void MirrorFields() override;
+    void EnableField(int upDown, bool enabled) override;
+    void SelectRow(int row) override;
+    int SelectedRow() const override;
+    void ShowPage(int page) override;
+    void Close(bool saved) override;
+    std::optional<std::string> ChooseFile(const mirtel::TFileRequest& request) override;
+    bool IsFolder(const std::string& path) const override;
+    void ShowHelp(const std::string& path) override;
+    void ShowError(const std::string& text) override;
+
     const std::string& LastTestedPath() const { return Model.LastTestedPath(); }
     TUpDown* UpDown(int number) const;
     QLineEdit* Edit(int number) const;
     QCheckBox* CheckBox(int number) const;
 
 private:
-    void FormCreate();
-    void Mirror();
     void MirrorChimeIndex();
-    void ApplyEnablingRule(int checkBox);
-    void Button1Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-    // The selected row of the sound list, or -1.
-    int SelectedRow() const;
+    // The captions, pages and rows as the text table words them.
+    void SetTexts();
     void SetFonts();
     void PlaceHideField();
     bool RunStore(const std::function<void()>& operation);
@@ -92,7 +103,6 @@ private:
     // The four items of RadioGroup1; its checked id is the index.
     QButtonGroup* ChimeItems = nullptr;
     mirtel::TSettingsDialogModel Model;
-    // The name the file dialog returned when it was last confirmed in this run.
-    QString LastChosenFile;
+    mirtel::TSettingsDialogRoutines Routines{*this, Model, Services.Sound, Services.DataFiles};
     bool FacesSet = false;
 };

@@ -16,6 +16,7 @@
 #include "row_lift.h"
 #include "store_report.h"
 #include "ui_Timer.h"
+#include "user_texts.h"
 #include "window_metrics.h"
 
 using namespace mirtel;
@@ -41,19 +42,6 @@ QFont ClockFont(int clientWidth)
     return font;
 }
 
-// The confirmation box, asked on behalf of the window.
-class TBoxConfirmation : public IConfirmation {
-public:
-    explicit TBoxConfirmation(QWidget* owner) : Owner(owner) {}
-    bool Ask(const std::string& question) override
-    {
-        return TConfirmationBox::Ask(Owner, QString::fromStdString(question));
-    }
-
-private:
-    QWidget* Owner;
-};
-
 TMouseButton CoreButton(Qt::MouseButton button)
 {
     switch (button) {
@@ -67,16 +55,22 @@ TMouseButton CoreButton(Qt::MouseButton button)
 
 TTimerProject::TTimerProject(const TServices& services, QWidget* parent)
     : QWidget(parent), Services(services), Form(std::make_unique<Ui::TimerProject>()),
-      Core_(services.Clock, services.Sound, *this, Settings_), Store(services.Registry), PopupMenu1(this)
+      Core_(services.Clock, services.Sound, *this, Settings_), Routines(*this, Core_, Settings_, services.Power),
+      Store(services.Registry), PopupMenu1(this)
 {
     ui.setupUi(this);
+    setWindowTitle(QString::fromUtf8(TUserTexts::ClockCaption));
+    for (int b = SpeedButton1; b <= SpeedButton5; ++b)
+        Button(static_cast<TButtonId>(b))->setText(QString::fromUtf8(TUserTexts::SpeedButtonCaptions[b]));
+    ui.Panel2->setText(QString::fromUtf8(TUserTexts::Panel2Idle));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     SetFaces();
     ConnectButtons();
     BuildPopupMenu();
     // The tick runs before the load, whose message box must not hold up the chimes.
     StartTick();
-    FormCreate();
+    Routines.FormCreate();
+    // The taskbar button is refused after every show, in showEvent.
 }
 
 TTimerProject::~TTimerProject() { Services.Tick.SetTick({}); }
@@ -120,18 +114,7 @@ void TTimerProject::BuildPopupMenu()
         QAction* action = (item.InWindowsMenu ? windows : &PopupMenu1)->addAction(QString::fromUtf8(item.Caption));
         if (*item.Name)
             action->setObjectName(QString::fromUtf8(item.Name));
-        connect(action, &QAction::triggered, this, [this, command = item.Command] { MenuCommand(command); });
-    }
-}
-
-void TTimerProject::MenuCommand(TMenuCommand command)
-{
-    switch (command) {
-    case TMenuCommand::Settings: SetteiClick(); return;
-    case TMenuCommand::PowerOff: syuryouClick(); return;
-    case TMenuCommand::Reboot: resetClick(); return;
-    case TMenuCommand::LogOff: logoffClick(); return;
-    case TMenuCommand::Quit: owariClick(); return;
+        connect(action, &QAction::triggered, this, [this, command = item.Command] { Routines.Command(command); });
     }
 }
 
@@ -141,19 +124,19 @@ void TTimerProject::StartTick()
     ScheduleTimer1();
 }
 
-void TTimerProject::FormCreate()
+bool TTimerProject::LoadAtStartup()
 {
-    // The taskbar button is refused after every show, in showEvent.
-    TClockState& state = Core_.State();
-    state.BaseWidth = TWindowMetrics::BaseWidthOf(TWindowMetrics::DesignedOuterWidth);
-    state.BaseHeight = TWindowMetrics::BaseHeightOf(TWindowMetrics::DesignedOuterHeight);
-    Collapse();
-    move(TWindowMetrics::DesignedLeft, TWindowMetrics::DesignedTop);
+    return RunStore([this] { Store.LoadAtStartup(Settings_, *this); });
+}
 
-    const bool loaded = RunStore([this] { Store.LoadAtStartup(Settings_, *this); });
-    if (loaded)
-        ApplyWindowOptions();
-    KeepReachable();
+bool TTimerProject::ReloadSettings()
+{
+    return RunStore([this] { Store.ReloadSettings(Settings_); });
+}
+
+bool TTimerProject::SaveWindowPosition()
+{
+    return RunStore([this] { Store.SaveWindowPosition(*this); });
 }
 
 int TTimerProject::ClientWidth() const
@@ -163,12 +146,12 @@ int TTimerProject::ClientWidth() const
                : TWindowMetrics::FramedWidth(base) - TWindowMetrics::DesignedFrameWidth;
 }
 
-void TTimerProject::ApplyWindowOptions()
+void TTimerProject::ApplyWindowOptions(bool stayOnTop, bool frameless)
 {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (Settings_.StayOnTop)
+    if (stayOnTop)
         flags |= Qt::WindowStaysOnTopHint;
-    if (Settings_.FixedPosition)
+    if (frameless)
         flags |= Qt::FramelessWindowHint;
 
     if (flags != windowFlags()) {
@@ -192,26 +175,28 @@ void TTimerProject::ApplyWindowOptions()
     setFixedSize(ClientWidth(), WantedHeight);
 }
 
-void TTimerProject::KeepReachable()
+IClockWindow::TOnScreen TTimerProject::OnScreen() const
 {
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    if (!primary)
-        return;
-    std::vector<TRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect g = screen->geometry();
-        screens.push_back({g.x(), g.y(), g.width(), g.height()});
-    }
-    const QRect p = primary->geometry();
+    TOnScreen at;
     // A frameless window is its client area; a framed one is taken as designed, since its
     // real frame is known only once the window manager has drawn it.
-    const bool frameless = windowFlags() & Qt::FramelessWindowHint;
-    const TRect window{pos().x(), pos().y(), frameless ? width() : TWindowMetrics::DesignedOuterWidth,
-                       frameless ? height() : TWindowMetrics::DesignedOuterHeight};
-    const TRect placed = TWindowMetrics::PlaceOnScreen(
-        window, frameless ? window.Height : TWindowMetrics::DesignedTitleBarHeight, screens, {p.x(), p.y(), p.width(), p.height()});
-    if (!(placed == window))
-        move(placed.X, placed.Y);
+    at.Frameless = windowFlags() & Qt::FramelessWindowHint;
+    at.Window = {pos().x(), pos().y(), at.Frameless ? width() : TWindowMetrics::DesignedOuterWidth,
+                 at.Frameless ? height() : TWindowMetrics::DesignedOuterHeight};
+    at.TitleBarHeight = TWindowMetrics::DesignedTitleBarHeight;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect g = screen->geometry();
+        at.Screens.push_back({g.x(), g.y(), g.width(), g.height()});
+    }
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        const QRect p = primary->geometry();
+        at.Primary = {p.x(), p.y(), p.width(), p.height()};
+    } else {
+        // Without a screen there is nothing to come back onto.
+        at.Screens.clear();
+        at.Primary = at.Window;
+    }
+    return at;
 }
 
 bool TTimerProject::RunStore(const std::function<void()>& operation)
@@ -370,12 +355,10 @@ void TTimerProject::Reappear()
     setEnabled(true);
 }
 
-void TTimerProject::Present()
+void TTimerProject::Present() { Routines.Present(); }
+
+void TTimerProject::BringToFront()
 {
-    if (!isVisible())
-        Reappear();
-    Core_.RunSoon();
-    ScheduleTimer1();
     raise();
     activateWindow();
     // An open settings dialog or message keeps the input; bring it along.
@@ -446,42 +429,38 @@ void TTimerProject::SayWindowHints()
     Services.Hints.WithdrawAttention(*this);
 }
 
-void TTimerProject::syuryouClick() { ExitWindows(TMenuCommand::PowerOff); }
-
-void TTimerProject::resetClick() { ExitWindows(TMenuCommand::Reboot); }
-
-void TTimerProject::logoffClick() { ExitWindows(TMenuCommand::LogOff); }
-
-void TTimerProject::ExitWindows(TMenuCommand command)
+bool TTimerProject::Ask(const std::string& question)
 {
-    // Nothing is saved: the position stays as the last quit or "保存終了" left it.
-    TBoxConfirmation confirmation(this);
-    TMenuCommands(confirmation, Services.Power).ExitWindows(command, Settings_);
+    return TConfirmationBox::Ask(this, QString::fromStdString(question));
 }
 
-void TTimerProject::SetteiClick()
+void TTimerProject::syuryouClick() { Routines.Command(TMenuCommand::PowerOff); }
+
+void TTimerProject::resetClick() { Routines.Command(TMenuCommand::Reboot); }
+
+void TTimerProject::logoffClick() { Routines.Command(TMenuCommand::LogOff); }
+
+void TTimerProject::SetteiClick() { Routines.Command(TMenuCommand::Settings); }
+
+bool TTimerProject::ShowSettingsDialog()
 {
     // Made only when first wanted: most runs of the clock never open it, and it loads its
     // values at every opening anyway.
     if (!TabPager && MakeTabPager)
         TabPager = MakeTabPager();
     if (!TabPager)
-        return;
-    // Modal: this window takes no input meanwhile, and its timer goes on in the dialog's loop.
+        return false;
     TabPager->exec();
-    if (RunStore([this] { Store.ReloadSettings(Settings_); }))
-        ApplyWindowOptions();
-    // The settings may change what the next run shows.
-    Core_.RunSoon();
-    ScheduleTimer1();
+    return true;
 }
 
-void TTimerProject::owariClick() { close(); }
+void TTimerProject::owariClick() { Routines.Command(TMenuCommand::Quit); }
 
 void TTimerProject::closeEvent(QCloseEvent* event)
 {
-    // Every way of closing, the menu's "終了" or the window manager's (Alt+F4), saves the
-    // position; one that cannot be saved is reported, and the clock ends all the same.
-    RunStore([this] { Store.SaveWindowPosition(*this); });
-    event->accept();
+    // Every way of closing, the menu's "終了" or the window manager's (Alt+F4), goes this way.
+    if (Routines.Closing())
+        event->accept();
+    else
+        event->ignore();
 }

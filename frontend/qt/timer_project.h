@@ -14,6 +14,8 @@
 #include "clock_label.h"
 #include "clock_core.h"
 #include "clock_settings.h"
+#include "clock_window.h"
+#include "clock_window_routines.h"
 #include "focus_marks.h"
 #include "menu_commands.h"
 #include "message_box.h"
@@ -33,7 +35,7 @@ class TimerProject;
 
 // The main window: the clock as the user sees it. Its handlers forward to the core and the
 // store and mirror what they say into the widgets.
-class TTimerProject : public QWidget, public mirtel::IClockView, public mirtel::IWindowPosition {
+class TTimerProject : public QWidget, public mirtel::IClockWindow, public mirtel::IWindowPosition {
     Q_OBJECT
 
 public:
@@ -88,6 +90,19 @@ public:
     void SetTop(int top) override { move(pos().x(), top); }
     void SetLeft(int left) override { move(left, pos().y()); }
 
+    // IClockWindow
+    bool LoadAtStartup() override;
+    bool ReloadSettings() override;
+    bool SaveWindowPosition() override;
+    TOnScreen OnScreen() const override;
+    void MoveTo(int left, int top) override { move(left, top); }
+    void ApplyWindowOptions(bool stayOnTop, bool frameless) override;
+    bool ShowSettingsDialog() override;
+    void Close() override { close(); }
+    void AimTick() override { ScheduleTimer1(); }
+    void BringToFront() override;
+    bool Ask(const std::string& question) override;
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -101,15 +116,10 @@ private:
     void ConnectButtons();
     void BuildPopupMenu();
     void StartTick();
-    void FormCreate();
-    void ApplyWindowOptions();
     void MouseDown(Qt::MouseButton button);
     void SpeedButtonClick(mirtel::TButtonId button);
     void MirrorButtons();
-    void MenuCommand(mirtel::TMenuCommand command);
-    void ExitWindows(mirtel::TMenuCommand command);
     void ScheduleTimer1();
-    void KeepReachable();
     void SetClientHeight(int height);
     void LiftForRow();
     void LowerAfterRow();
@@ -125,6 +135,7 @@ private:
     Ui::TimerProject& ui = *Form;
     mirtel::TClockSettings Settings_;
     mirtel::TClockCore Core_;
+    mirtel::TClockWindowRoutines Routines;
     mirtel::TSettingsStore Store;
     QMenu PopupMenu1;
     QMenu* windows = nullptr;

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 #include <windowsx.h>
-// The system's macro of that name would take the menu commands' method for a call of its own.
-#undef ExitWindows
 
 #include <algorithm>
 #include <ctime>
@@ -13,6 +11,7 @@
 #include "menu_anchor.h"
 #include "registry.h"
 #include "tick_aim.h"
+#include "user_texts.h"
 #include "wide_text.h"
 #include "win32_confirmation_box.h"
 #include "win32_store_report.h"
@@ -34,7 +33,6 @@ struct TDesignedRect {
 
 constexpr TDesignedRect ButtonRects[ButtonCount] = {
     {0, 16, 25, 17}, {24, 16, 25, 17}, {48, 16, 25, 17}, {72, 16, 41, 17}, {112, 16, 41, 17}};
-constexpr const wchar_t* ButtonCaptions[ButtonCount] = {L"1", L"2", L"3", L"start", L"reset"};
 constexpr TDesignedRect Panel1Rect{0, 32, 73, 25};
 constexpr TDesignedRect Panel2Rect{72, 32, 81, 25};
 // The top of the panel row: a press below it is on a panel, not on the window.
@@ -97,7 +95,8 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM screens)
 
 TWin32ClockWindow::TWin32ClockWindow(const IClock& clock, ISoundPlayer& sound, TSettingsStore& store,
                                      IPowerRequests& power, const IDataFiles& dataFiles)
-    : Clock(clock), Sound(sound), Store(store), Power(power), DataFiles(dataFiles), Core_(clock, sound, *this, Settings_)
+    : Clock(clock), Sound(sound), Store(store), Power(power), DataFiles(dataFiles), Core_(clock, sound, *this, Settings_),
+      Routines(*this, Core_, Settings_, power)
 {
 }
 
@@ -137,8 +136,7 @@ bool TWin32ClockWindow::Create()
     Dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
 
-    // "時計"
-    Window = CreateWindowExW(WS_EX_TOOLWINDOW, ClassName, L"\u6642\u8a08", StyleFor(false), CW_USEDEFAULT,
+    Window = CreateWindowExW(WS_EX_TOOLWINDOW, ClassName, Wide(TUserTexts::ClockCaption).c_str(), StyleFor(false), CW_USEDEFAULT,
                              CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
     if (!Window)
         return false;
@@ -149,13 +147,13 @@ bool TWin32ClockWindow::Create()
     WordButtonFont = MakeFont(Scale(13), FW_NORMAL, L"\uff2d\uff33 \uff30\u660e\u671d");
     for (int b = 0; b < ButtonCount; ++b) {
         const TDesignedRect& r = ButtonRects[b];
-        Buttons[b] = CreateWindowExW(0, L"BUTTON", ButtonCaptions[b], WS_CHILD | WS_VISIBLE | BS_CHECKBOX | BS_PUSHLIKE,
+        Buttons[b] = CreateWindowExW(0, L"BUTTON", Wide(TUserTexts::SpeedButtonCaptions[b]).c_str(), WS_CHILD | WS_VISIBLE | BS_CHECKBOX | BS_PUSHLIKE,
                                      Scale(r.X), Scale(r.Y), Scale(r.Width), Scale(r.Height), Window,
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(ButtonIdBase + b)), instance,
                                      nullptr);
         SendMessageW(Buttons[b], WM_SETFONT, reinterpret_cast<WPARAM>(b < 3 ? DigitButtonFont : WordButtonFont), FALSE);
     }
-    Panel2 = L"00:00:00";
+    Panel2 = Wide(TUserTexts::Panel2Idle);
 
     PopupMenu1 = CreatePopupMenu();
     const HMENU windows = CreatePopupMenu();
@@ -178,7 +176,7 @@ bool TWin32ClockWindow::Create()
 
     // The tick runs before the load, whose message box must not hold up the chimes.
     ScheduleTimer1();
-    FormCreate();
+    Routines.FormCreate();
     return true;
 }
 
@@ -206,31 +204,40 @@ HFONT TWin32ClockWindow::FittingClockFont() const
     return font ? font : MakeFont(Scale(8), FW_BOLD, L"MS UI Gothic");
 }
 
-void TWin32ClockWindow::FormCreate()
+bool TWin32ClockWindow::LoadAtStartup()
 {
-    TClockState& state = Core_.State();
-    state.BaseWidth = TWindowMetrics::BaseWidthOf(TWindowMetrics::DesignedOuterWidth);
-    state.BaseHeight = TWindowMetrics::BaseHeightOf(TWindowMetrics::DesignedOuterHeight);
-    Collapse();
-    SetWindowPos(Window, nullptr, TWindowMetrics::DesignedLeft, TWindowMetrics::DesignedTop, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (RunStore([this] { Store.LoadAtStartup(Settings_, *this); }))
-        ApplyWindowOptions();
+    return RunStore([this] { Store.LoadAtStartup(Settings_, *this); });
+}
 
-    // A window whose title bar (frameless: all of it) the screens do not show whole, after a
-    // monitor was unplugged or the screen shrank, comes back onto the nearest screen.
-    std::vector<TRect> screens;
-    EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&screens));
+bool TWin32ClockWindow::ReloadSettings()
+{
+    return RunStore([this] { Store.ReloadSettings(Settings_); });
+}
+
+bool TWin32ClockWindow::SaveWindowPosition()
+{
+    return RunStore([this] { Store.SaveWindowPosition(*this); });
+}
+
+IClockWindow::TOnScreen TWin32ClockWindow::OnScreen() const
+{
+    // After a monitor was unplugged or the screen shrank, the window may stand off every screen.
+    TOnScreen at;
+    EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&at.Screens));
     RECT outer;
     GetWindowRect(Window, &outer);
-    const TRect window{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
-    const TRect primary{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    at.Window = {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
+    at.Primary = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     POINT client{0, 0};
     ClientToScreen(Window, &client);
-    const int mustShow = Settings_.FixedPosition ? window.Height : client.y - outer.top;
-    const TRect placed = TWindowMetrics::PlaceOnScreen(window, mustShow, screens, primary);
-    if (!(placed == window))
-        SetWindowPos(Window, nullptr, placed.X, placed.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    at.TitleBarHeight = client.y - outer.top;
+    at.Frameless = !(GetWindowLongW(Window, GWL_STYLE) & WS_CAPTION);
+    return at;
+}
+
+void TWin32ClockWindow::MoveTo(int left, int top)
+{
+    SetWindowPos(Window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TWin32ClockWindow::ScheduleTimer1()
@@ -244,11 +251,11 @@ void TWin32ClockWindow::ScheduleTimer1()
 
 void TWin32ClockWindow::Show() { ShowWindow(Window, SW_SHOWNOACTIVATE); }
 
-void TWin32ClockWindow::ApplyWindowOptions()
+void TWin32ClockWindow::ApplyWindowOptions(bool stayOnTop, bool frameless)
 {
-    const DWORD style = StyleFor(Settings_.FixedPosition) | (GetWindowLongW(Window, GWL_STYLE) & WS_VISIBLE);
+    const DWORD style = StyleFor(frameless) | (GetWindowLongW(Window, GWL_STYLE) & WS_VISIBLE);
     SetWindowLongW(Window, GWL_STYLE, static_cast<LONG>(style));
-    SetWindowPos(Window, Settings_.StayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+    SetWindowPos(Window, stayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     SetClientHeight(ClientHeight);
 }
@@ -345,12 +352,8 @@ void TWin32ClockWindow::Reappear()
     EnableWindow(Window, TRUE);
 }
 
-void TWin32ClockWindow::Present()
+void TWin32ClockWindow::BringToFront()
 {
-    if (!IsWindowVisible(Window))
-        Reappear();
-    Core_.RunSoon();
-    ScheduleTimer1();
     // An open settings dialog or message keeps the input; it comes forward instead.
     SetForegroundWindow(GetLastActivePopup(Window));
 }
@@ -420,34 +423,20 @@ void TWin32ClockWindow::OpenMenu(int x, int y)
     const auto& items = TMenuCommands::Items();
     if (command < MenuIdBase || command >= MenuIdBase + items.size())
         return;
-    switch (const TMenuCommand chosen = items[command - MenuIdBase].Command) {
-    case TMenuCommand::Settings: SetteiClick(); return;
-    case TMenuCommand::PowerOff:
-    case TMenuCommand::Reboot:
-    case TMenuCommand::LogOff: RequestExit(chosen); return;
-    case TMenuCommand::Quit: PostMessageW(Window, WM_CLOSE, 0, 0); return;
-    }
+    Routines.Command(items[command - MenuIdBase].Command);
 }
 
-void TWin32ClockWindow::SetteiClick()
+bool TWin32ClockWindow::ShowSettingsDialog()
 {
     if (!TabPager)
         TabPager = std::make_unique<TWin32SettingsDialog>(TWin32SettingsDialog::TServices{Store, Sound, *this, DataFiles});
-    // Modal: this window takes no input meanwhile, and its timer goes on in the dialog's loop.
     TabPager->Run(Window);
-    if (RunStore([this] { Store.ReloadSettings(Settings_); }))
-        ApplyWindowOptions();
-    // The settings may change what the next run shows.
-    Core_.RunSoon();
-    ScheduleTimer1();
+    return true;
 }
 
-void TWin32ClockWindow::RequestExit(TMenuCommand command)
-{
-    // Nothing is saved: the position stays as the last quit or "保存終了" left it.
-    TWin32ConfirmationBox confirmation(Window);
-    TMenuCommands(confirmation, Power).ExitWindows(command, Settings_);
-}
+void TWin32ClockWindow::Close() { PostMessageW(Window, WM_CLOSE, 0, 0); }
+
+bool TWin32ClockWindow::Ask(const std::string& question) { return TWin32ConfirmationBox(Window).Ask(question); }
 
 LRESULT CALLBACK TWin32ClockWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -465,7 +454,7 @@ LRESULT CALLBACK TWin32ClockWindow::Procedure(HWND window, UINT message, WPARAM 
 LRESULT TWin32ClockWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (PresentId && message == PresentId) {
-        Present();
+        Routines.Present();
         return 0;
     }
     switch (message) {
@@ -541,10 +530,9 @@ LRESULT TWin32ClockWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         Paint();
         return 0;
     case WM_CLOSE:
-        // Every way of closing saves the position; one that cannot be saved is reported, and
-        // the clock ends all the same.
-        RunStore([this] { Store.SaveWindowPosition(*this); });
-        DestroyWindow(Window);
+        // Every way of closing, the menu's "終了" or the system's (Alt+F4), goes this way.
+        if (Routines.Closing())
+            DestroyWindow(Window);
         return 0;
     case WM_DESTROY:
         KillTimer(Window, Timer1Id);

@@ -9,6 +9,8 @@
 #include "clock_core.h"
 #include "clock_settings.h"
 #include "clock_view.h"
+#include "clock_window.h"
+#include "clock_window_routines.h"
 #include "data_file_lookup.h"
 #include "menu_commands.h"
 #include "power_requests.h"
@@ -28,7 +30,7 @@ namespace mirtel {
 // area and fonts included, is scaled by DPI / 96, so that the clock is as large to the eye on
 // a 150 % or 200 % display as the design on a 96-DPI one. The height rules work on the designed
 // sizes and are scaled last.
-class TWin32ClockWindow : public IClockView, public IWindowPosition {
+class TWin32ClockWindow : public IClockWindow, public IWindowPosition {
 public:
     static constexpr const wchar_t* ClassName = L"MIRTEL.TimerProject";
     // Sent by a second start: bring the clock forward.
@@ -64,13 +66,24 @@ public:
     void SetTop(int top) override;
     void SetLeft(int left) override;
 
+    // IClockWindow
+    bool LoadAtStartup() override;
+    bool ReloadSettings() override;
+    bool SaveWindowPosition() override;
+    TOnScreen OnScreen() const override;
+    void MoveTo(int left, int top) override;
+    void ApplyWindowOptions(bool stayOnTop, bool frameless) override;
+    bool ShowSettingsDialog() override;
+    void Close() override;
+    void AimTick() override { ScheduleTimer1(); }
+    void BringToFront() override;
+    bool Ask(const std::string& question) override;
+
 private:
     static long long __stdcall Procedure(HWND__* window, unsigned message, unsigned long long wParam,
                                          long long lParam);
     long long OnMessage(unsigned message, unsigned long long wParam, long long lParam);
 
-    void FormCreate();
-    void ApplyWindowOptions();
     void SetClientHeight(int height);
     bool RunStore(const std::function<void()>& operation);
     void MirrorButtons();
@@ -78,9 +91,6 @@ private:
     void ScheduleTimer1();
     // At a point of the screen.
     void OpenMenu(int x, int y);
-    void SetteiClick();
-    void RequestExit(TMenuCommand command);
-    void Present();
     int Scale(int designed) const;
     HFONT__* FittingClockFont() const;
 
@@ -91,6 +101,7 @@ private:
     const IDataFiles& DataFiles;
     TClockSettings Settings_;
     TClockCore Core_;
+    TClockWindowRoutines Routines;
 
     HWND__* Window = nullptr;
     std::array<HWND__*, ButtonCount> Buttons{};

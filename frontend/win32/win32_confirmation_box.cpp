@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "user_texts.h"
 #include "wide_text.h"
 
 namespace mirtel {
@@ -12,11 +13,6 @@ namespace mirtel {
 namespace {
 
 static_assert(TWin32ConfirmationBox::YesId == IDYES && TWin32ConfirmationBox::NoId == IDCANCEL);
-
-// "確認", "はい(&Y)", "いいえ(&N)"
-constexpr const wchar_t* Caption = L"\u78ba\u8a8d";
-constexpr const wchar_t* YesText = L"\u306f\u3044(&Y)";
-constexpr const wchar_t* NoText = L"\u3044\u3044\u3048(&N)";
 
 constexpr WORD ButtonClass = 0x0080;
 constexpr WORD StaticClass = 0x0082;
@@ -184,11 +180,14 @@ bool TWin32ConfirmationBox::Ask(const std::string& question)
             points = static_cast<WORD>(std::max(1, MulDiv(height < 0 ? -height : height, 72, dpi)));
     }
 
-    TTemplate box(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, Caption, points, face.c_str(), 4);
+    const std::wstring caption = WideFromUtf8(TUserTexts::ConfirmationCaption).value_or(L"");
+    const std::wstring yesText = WideFromUtf8(TUserTexts::ConfirmationYes).value_or(L"");
+    const std::wstring noText = WideFromUtf8(TUserTexts::ConfirmationNo).value_or(L"");
+    TTemplate box(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, caption.c_str(), points, face.c_str(), 4);
     box.Item(SS_ICON, IconId, StaticClass, L"");
     box.Item(SS_LEFT | SS_NOPREFIX, QuestionId, StaticClass, text.c_str());
-    box.Item(BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, YesId, ButtonClass, YesText);
-    box.Item(BS_PUSHBUTTON | WS_TABSTOP, NoId, ButtonClass, NoText);
+    box.Item(BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, YesId, ButtonClass, yesText.c_str());
+    box.Item(BS_PUSHBUTTON | WS_TABSTOP, NoId, ButtonClass, noText.c_str());
     // Only はい pressed goes on: a box that cannot be shown, or that the program's end takes
     // away, answers no, whatever the dialog's loop then returns.
     bool yes = false;

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "settings_dialog_ids.h"
+#include "user_texts.h"
 #include "wide_text.h"
 #include "win32_store_report.h"
 
@@ -38,17 +39,35 @@ constexpr std::array<int, TModel::CheckBoxCount> CheckBoxIds{IDC_CHECKBOX1, IDC_
                                                               IDC_CHECKBOX7, IDC_CHECKBOX8};
 constexpr std::array<int, TModel::ChimeItemCount> RadioIds{IDC_RADIOBUTTON1, IDC_RADIOBUTTON2, IDC_RADIOBUTTON3,
                                                             IDC_RADIOBUTTON4};
-// ＷａｖｅＦｉｌｅ, 時報／タイマー, カウントダウンタイマー, オプション, Ｖｅｒｓｉｏｎ
-constexpr std::array<const wchar_t*, TWin32SettingsDialog::PageCount> PageCaptions{
-    L"\uff37\uff41\uff56\uff45\uff26\uff49\uff4c\uff45", L"\u6642\u5831\uff0f\u30bf\u30a4\u30de\u30fc",
-    L"\u30ab\u30a6\u30f3\u30c8\u30c0\u30a6\u30f3\u30bf\u30a4\u30de\u30fc", L"\u30aa\u30d7\u30b7\u30e7\u30f3",
-    L"\uff36\uff45\uff52\uff53\uff49\uff4f\uff4e"};
-// ００分時報 .. カウントダウンタイマー
-constexpr std::array<const wchar_t*, 8> ListRows{
-    L"\uff10\uff10\u5206\u6642\u5831", L"\uff11\uff15\u5206\u6642\u5831", L"\uff13\uff10\u5206\u6642\u5831",
-    L"\uff14\uff15\u5206\u6642\u5831", L"\u30bf\u30a4\u30de\u30fc\uff11",  L"\u30bf\u30a4\u30de\u30fc\uff12",
-    L"\u30bf\u30a4\u30de\u30fc\uff13", L"\u30ab\u30a6\u30f3\u30c8\u30c0\u30a6\u30f3\u30bf\u30a4\u30de\u30fc"};
-constexpr const wchar_t* ManualName = L"Razeror.html";
+static_assert(TUserTexts::PageCaptions.size() == TWin32SettingsDialog::PageCount);
+
+// The controls that carry a caption, by the names the text table gives them.
+constexpr std::pair<const char*, int> CaptionedControls[] = {
+    {"Button1", IDC_BUTTON1},     {"Button2", IDC_BUTTON2},     {"Button3", IDC_BUTTON3},
+    {"Button4", IDC_BUTTON4},     {"Button5", IDC_BUTTON5},     {"Button6", IDC_BUTTON6},
+    {"RadioGroup1", IDC_RADIOGROUP1}, {"RadioButton1", IDC_RADIOBUTTON1}, {"RadioButton2", IDC_RADIOBUTTON2},
+    {"RadioButton3", IDC_RADIOBUTTON3}, {"RadioButton4", IDC_RADIOBUTTON4}, {"CheckBox1", IDC_CHECKBOX1},
+    {"CheckBox2", IDC_CHECKBOX2}, {"CheckBox3", IDC_CHECKBOX3}, {"CheckBox4", IDC_CHECKBOX4},
+    {"CheckBox5", IDC_CHECKBOX5}, {"CheckBox6", IDC_CHECKBOX6}, {"CheckBox7", IDC_CHECKBOX7},
+    {"CheckBox8", IDC_CHECKBOX8}, {"Label1", IDC_LABEL1},       {"Label2", IDC_LABEL2},
+    {"Label3", IDC_LABEL3},       {"Label4", IDC_LABEL4},       {"Label5", IDC_LABEL5},
+    {"Label6", IDC_LABEL6},       {"Label7", IDC_LABEL7},       {"Label8", IDC_LABEL8},
+    {"Label9", IDC_LABEL9},       {"Label10", IDC_LABEL10},     {"Label11", IDC_LABEL11},
+    {"Label12", IDC_LABEL12},     {"Label13", IDC_LABEL13},     {"Label14", IDC_LABEL14},
+    {"Label15", IDC_LABEL15},     {"Label16", IDC_LABEL16},     {"Label17", IDC_LABEL17},
+    {"Label18", IDC_LABEL18},     {"Label19", IDC_LABEL19},     {"Label20", IDC_LABEL20},
+    {"Label21", IDC_LABEL21},     {"Label22", IDC_LABEL22},
+};
+
+int CaptionedControl(const char* name)
+{
+    for (const auto& [control, id] : CaptionedControls)
+        if (std::strcmp(control, name) == 0)
+            return id;
+    return 0;
+}
+
+std::wstring Wide(const std::string& text) { return WideFromUtf8(text).value_or(L""); }
 
 // The page a control belongs to, or -1 for the dialog's own controls.
 int PageOf(int id) { return id >= 1000 && id < 1000 + 100 * TWin32SettingsDialog::PageCount ? (id - 1000) / 100 : -1; }
@@ -126,8 +145,8 @@ bool TWin32SettingsDialog::TurnPage(const MSG& key)
         return false;
     const HWND tabs = Control(IDC_SETTEI_TAB);
     const int page = (static_cast<int>(SendMessageW(tabs, TCM_GETCURSEL, 0, 0)) + step + PageCount) % PageCount;
-    SendMessageW(tabs, TCM_SETCURSEL, page, 0);
     ShowPage(page);
+    Routines.PageChosen(page);
     // Focus on a control of the page just hidden goes to the tabs, as a click on them takes it.
     if (!IsWindowVisible(GetFocus()))
         SendMessageW(Dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(tabs), TRUE);
@@ -204,16 +223,21 @@ void TWin32SettingsDialog::InitDialog()
         }
     }
 
+    SetWindowTextW(Dialog, Wide(TUserTexts::DialogCaption).c_str());
+    for (const TUserTexts::TControlText& control : TUserTexts::DialogControls())
+        if (const int id = CaptionedControl(control.Control))
+            SetDlgItemTextW(Dialog, id, Wide(control.Text).c_str());
     const HWND tabs = Control(IDC_SETTEI_TAB);
     for (int page = 0; page < PageCount; ++page) {
+        std::wstring caption = Wide(TUserTexts::PageCaptions[page]);
         TCITEMW item{};
         item.mask = TCIF_TEXT;
-        item.pszText = const_cast<wchar_t*>(PageCaptions[page]);
+        item.pszText = caption.data();
         SendMessageW(tabs, TCM_INSERTITEMW, page, reinterpret_cast<LPARAM>(&item));
     }
     const HWND list = Control(IDC_LISTBOX1);
-    for (const wchar_t* row : ListRows)
-        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+    for (const char* row : TUserTexts::SoundRows)
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(row).c_str()));
 
     for (int n = 1; n <= UpDownCount; ++n) {
         const HWND upDown = Control(UpDownIds[n - 1]);
@@ -238,8 +262,7 @@ void TWin32SettingsDialog::InitDialog()
     SetFonts();
     LayOut();
     PlaceHideField();
-    ShowPage(0);
-    FormCreate();
+    Routines.FormCreate();
     CentreOnOwnersScreen();
 }
 
@@ -312,12 +335,13 @@ void TWin32SettingsDialog::PlaceHideField()
     MapWindowPoints(nullptr, Dialog, reinterpret_cast<POINT*>(&place), 2);
     const HDC dc = GetDC(box);
     const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(box, WM_GETFONT, 0, 0)));
+    const std::wstring beforeText = Wide(TUserTexts::HideCaptionBefore);
+    const std::wstring gapText = Wide(TUserTexts::HideCaptionGap);
     SIZE before{}, gap{};
-    GetTextExtentPoint32W(dc, L"\u5de6\u30af\u30ea\u30c3\u30af\u3067", 6, &before);  // 左クリックで
-    GetTextExtentPoint32W(dc, L"\u3000\u3000\u3000\u3000\u3000", 5, &gap);
+    GetTextExtentPoint32W(dc, beforeText.c_str(), static_cast<int>(beforeText.size()), &before);
+    GetTextExtentPoint32W(dc, gapText.c_str(), static_cast<int>(gapText.size()), &gap);
     SelectObject(dc, old);
     ReleaseDC(box, dc);
-    const int textLeft = place.left + GetSystemMetrics(SM_CXMENUCHECK) + Scale(3);
 
     const HWND edit = Control(IDC_EDIT16);
     const HWND upDown = Control(IDC_UPDOWN16);
@@ -325,9 +349,14 @@ void TWin32SettingsDialog::PlaceHideField()
     GetWindowRect(edit, &editPlace);
     GetWindowRect(upDown, &upDownPlace);
     MapWindowPoints(nullptr, Dialog, reinterpret_cast<POINT*>(&editPlace), 2);
-    const int editWidth = editPlace.right - editPlace.left;
-    const int upDownWidth = upDownPlace.right - upDownPlace.left;
-    const int left = textLeft + before.cx + (gap.cx - editWidth - upDownWidth) / 2;
+    TSettingsDialogRoutines::THideFieldMeasures measures;
+    measures.TextLeft = place.left + GetSystemMetrics(SM_CXMENUCHECK) + Scale(3);
+    measures.BeforeWidth = before.cx;
+    measures.GapWidth = gap.cx;
+    measures.EditWidth = editPlace.right - editPlace.left;
+    measures.UpDownWidth = upDownPlace.right - upDownPlace.left;
+    const int editWidth = measures.EditWidth;
+    const int left = TSettingsDialogRoutines::HideFieldLeft(measures);
     // The template puts the pair above the check box already; moving them to the top would
     // also make them the dialog's first Tab stops.
     SetWindowPos(edit, nullptr, left, editPlace.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -336,6 +365,7 @@ void TWin32SettingsDialog::PlaceHideField()
 
 void TWin32SettingsDialog::ShowPage(int page)
 {
+    SendMessageW(Control(IDC_SETTEI_TAB), TCM_SETCURSEL, page, 0);
     for (const TDesigned& d : Designed)
         if (const int on = PageOf(d.Id); on >= 0)
             ShowWindow(Control(d.Id), on == page ? SW_SHOWNA : SW_HIDE);
@@ -358,18 +388,26 @@ void TWin32SettingsDialog::CentreOnOwnersScreen()
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TWin32SettingsDialog::FormCreate()
+void TWin32SettingsDialog::SelectRow(int row) { SendMessageW(Control(IDC_LISTBOX1), LB_SETCURSEL, row, 0); }
+
+bool TWin32SettingsDialog::LoadDialogValues()
 {
-    SendMessageW(Control(IDC_LISTBOX1), LB_SETCURSEL, 0, 0);
-    // What a failed load read before it stopped shows, as it would have in the controls.
-    const bool loaded =
-        TWin32StoreReport::Run(Dialog, Services.Store, [this] { Services.Store.LoadDialogValues(Model); });
-    Mirror();
-    if (!loaded)
-        return;
-    for (int box : TModel::EnablingBoxes())
-        ApplyEnablingRule(box);
+    return TWin32StoreReport::Run(Dialog, Services.Store, [this] { Services.Store.LoadDialogValues(Model); });
 }
+
+bool TWin32SettingsDialog::SaveDialogValues()
+{
+    return TWin32StoreReport::Run(Dialog, Services.Store,
+                                  [this] { Services.Store.SaveDialogValues(Model, Services.MainWindow); });
+}
+
+void TWin32SettingsDialog::MirrorFields()
+{
+    for (int n = 1; n <= UpDownCount; ++n)
+        MirrorField(n);
+}
+
+void TWin32SettingsDialog::Close(bool saved) { EndDialog(Dialog, saved ? IDOK : IDCANCEL); }
 
 void TWin32SettingsDialog::Mirror()
 {
@@ -396,13 +434,10 @@ void TWin32SettingsDialog::MirrorChimeIndex()
         SendMessageW(Control(RadioIds[i]), BM_SETCHECK, i == index ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-void TWin32SettingsDialog::ApplyEnablingRule(int checkBox)
+void TWin32SettingsDialog::EnableField(int upDown, bool enabled)
 {
-    for (int field : TModel::GovernedFields(checkBox)) {
-        const BOOL on = Model.FieldEnabled(field);
-        EnableWindow(Control(EditIds[field - 1]), on);
-        EnableWindow(Control(UpDownIds[field - 1]), on);
-    }
+    EnableWindow(Control(EditIds[upDown - 1]), enabled);
+    EnableWindow(Control(UpDownIds[upDown - 1]), enabled);
 }
 
 void TWin32SettingsDialog::EditChanged(int upDown)
@@ -428,43 +463,17 @@ void TWin32SettingsDialog::Stepped(int upDown, int delta)
     MirrorField(upDown);
 }
 
-void TWin32SettingsDialog::Button1Click()
+void TWin32SettingsDialog::ShowError(const std::string& text)
 {
-    // A save reached without leaving the field (Enter, a failed save) still shows what it saves.
-    Model.LeaveFields();
-    for (int n = 1; n <= UpDownCount; ++n)
-        MirrorField(n);
-    if (TWin32StoreReport::Run(Dialog, Services.Store,
-                               [this] { Services.Store.SaveDialogValues(Model, Services.MainWindow); }))
-        EndDialog(Dialog, IDOK);
+    MessageBoxW(Dialog, Wide(text).c_str(), Wide(TUserTexts::MessageCaption).c_str(), MB_OK | MB_ICONERROR);
 }
 
-void TWin32SettingsDialog::ShowError(const std::wstring& text) const
+void TWin32SettingsDialog::ShowHelp(const std::string& path)
 {
-    MessageBoxW(Dialog, text.c_str(), L"MIRTEL", MB_OK | MB_ICONERROR);
-}
-
-void TWin32SettingsDialog::Button3Click()
-{
-    const std::string manual = Services.DataFiles.Find(Utf8FromWide(ManualName));
-    if (manual.empty()) {
-        // ヘルプファイル %1 が見つかりません。
-        ShowError(L"\u30d8\u30eb\u30d7\u30d5\u30a1\u30a4\u30eb " + std::wstring(ManualName) +
-                  L" \u304c\u898b\u3064\u304b\u308a\u307e\u305b\u3093\u3002");
-        return;
-    }
-    const std::wstring where = WideFromUtf8(manual).value_or(L"");
     const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(Dialog, L"open", where.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        ShellExecuteW(Dialog, L"open", Wide(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result <= 32)
-        // ヘルプを表示するプログラム（Web ブラウザー）が見つかりませんでした。
-        // ヘルプファイルは次の場所にあります。ブラウザーで開いてください。
-        ShowError(L"\u30d8\u30eb\u30d7\u3092\u8868\u793a\u3059\u308b\u30d7\u30ed\u30b0\u30e9\u30e0\uff08Web "
-                  L"\u30d6\u30e9\u30a6\u30b6\u30fc\uff09\u304c\u898b\u3064\u304b\u308a\u307e\u305b\u3093\u3067"
-                  L"\u3057\u305f\u3002\n\u30d8\u30eb\u30d7\u30d5\u30a1\u30a4\u30eb\u306f\u6b21\u306e\u5834\u6240"
-                  L"\u306b\u3042\u308a\u307e\u3059\u3002\u30d6\u30e9\u30a6\u30b6\u30fc\u3067\u958b\u3044\u3066"
-                  L"\u304f\u3060\u3055\u3044\u3002\n" +
-                  where);
+        Routines.HelpNotShown(path);
 }
 
 int TWin32SettingsDialog::SelectedRow() const
@@ -473,39 +482,39 @@ int TWin32SettingsDialog::SelectedRow() const
     return row == LB_ERR ? -1 : static_cast<int>(row);
 }
 
-void TWin32SettingsDialog::Button4Click()
+bool TWin32SettingsDialog::IsFolder(const std::string& path) const
+{
+    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::optional<std::string> TWin32SettingsDialog::ChooseFile(const TFileRequest& asked)
 {
     // Room for a long path.
     std::wstring name(32768, L'\0');
-    std::copy(LastChosenFile.begin(), LastChosenFile.end(), name.begin());
-    std::wstring startFolder;
-    if (LastChosenFile.empty()) {
-        // The first time in a run, browsing starts among the sounds that come with the clock.
-        const std::string sounds = Services.DataFiles.Find("sounds");
-        const std::wstring folder = WideFromUtf8(sounds).value_or(L"");
-        const DWORD attributes = folder.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(folder.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-            startFolder = folder;
-    }
+    const std::wstring initial = Wide(asked.InitialName);
+    std::copy(initial.begin(), initial.begin() + std::min(initial.size(), name.size() - 1), name.begin());
+    const std::wstring startFolder = Wide(asked.StartFolder);
+    // The shown name and the names it takes, each ended by a NUL, and a NUL after them.
+    std::wstring filter = Wide(asked.FilterText);
+    filter += L'\0';
+    filter += Wide(asked.FilterPattern);
+    filter += L'\0';
     OPENFILENAMEW request{};
     request.lStructSize = sizeof request;
     request.hwndOwner = Dialog;
-    // ＷＡＶファイル(*.wav)
-    request.lpstrFilter = L"\uff37\uff21\uff36\u30d5\u30a1\u30a4\u30eb(*.wav)\0*.wav\0";
+    request.lpstrFilter = filter.c_str();
     request.lpstrFile = name.data();
     request.nMaxFile = static_cast<DWORD>(name.size());
     request.lpstrInitialDir = startFolder.empty() ? nullptr : startFolder.c_str();
-    request.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    request.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (asked.MustExist)
+        request.Flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
     if (!GetOpenFileNameW(&request))
-        return;
+        return std::nullopt;
     name.resize(wcslen(name.c_str()));
-    LastChosenFile = name;
-    Model.Choose(SelectedRow(), Utf8FromWide(name));
+    return Utf8FromWide(name);
 }
-
-void TWin32SettingsDialog::Button5Click() { Services.Sound.Play(Model.Test(SelectedRow()), TPlayMode::Background); }
-
-void TWin32SettingsDialog::Button6Click() { Model.Clear(SelectedRow()); }
 
 INT_PTR TWin32SettingsDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -542,7 +551,9 @@ INT_PTR TWin32SettingsDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lPar
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->idFrom == IDC_SETTEI_TAB && header->code == TCN_SELCHANGE) {
-            ShowPage(static_cast<int>(SendMessageW(header->hwndFrom, TCM_GETCURSEL, 0, 0)));
+            const int page = static_cast<int>(SendMessageW(header->hwndFrom, TCM_GETCURSEL, 0, 0));
+            ShowPage(page);
+            Routines.PageChosen(page);
             return TRUE;
         }
         if (header->code == UDN_DELTAPOS) {
@@ -573,16 +584,14 @@ INT_PTR TWin32SettingsDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lPar
         }
         if (id == IDC_LISTBOX1) {
             if (code == LBN_DBLCLK)
-                Button4Click();
+                Routines.Button4Click();
             return TRUE;
         }
         if (code != BN_CLICKED)
             return FALSE;
         if (const int box = NumberOf(CheckBoxIds, id)) {
             Model.SetChecked(box, SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED);
-            const auto& enabling = TModel::EnablingBoxes();
-            if (std::find(enabling.begin(), enabling.end(), box) != enabling.end())
-                ApplyEnablingRule(box);
+            Routines.CheckBoxClick(box);
             return TRUE;
         }
         if (const int item = NumberOf(RadioIds, id)) {
@@ -590,13 +599,13 @@ INT_PTR TWin32SettingsDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lPar
             return TRUE;
         }
         switch (id) {
-        case IDC_BUTTON1: Button1Click(); return TRUE;
+        case IDC_BUTTON1: Routines.Button1Click(); return TRUE;
         case IDC_BUTTON2:
-        case IDCANCEL: EndDialog(Dialog, IDCANCEL); return TRUE;
-        case IDC_BUTTON3: Button3Click(); return TRUE;
-        case IDC_BUTTON4: Button4Click(); return TRUE;
-        case IDC_BUTTON5: Button5Click(); return TRUE;
-        case IDC_BUTTON6: Button6Click(); return TRUE;
+        case IDCANCEL: Routines.Button2Click(); return TRUE;
+        case IDC_BUTTON3: Routines.Button3Click(TUserTexts::HelpFile); return TRUE;
+        case IDC_BUTTON4: Routines.Button4Click(); return TRUE;
+        case IDC_BUTTON5: Routines.Button5Click(); return TRUE;
+        case IDC_BUTTON6: Routines.Button6Click(); return TRUE;
         default: return FALSE;
         }
     }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "clock_settings.h"
 #include "data_file_lookup.h"
 #include "settings_dialog_model.h"
+#include "settings_dialog_routines.h"
+#include "settings_dialog_window.h"
 #include "settings_store.h"
 #include "sound_player.h"
 
@@ -21,7 +24,7 @@ namespace mirtel {
 // the store each time it opens, and written back only on "保存終了".
 // The template's numbers are the design's pixels; they are scaled by DPI / 96 as the main
 // window's are.
-class TWin32SettingsDialog {
+class TWin32SettingsDialog : public ISettingsDialogWindow {
 public:
     struct TServices {
         TSettingsStore& Store;
@@ -33,16 +36,31 @@ public:
     };
     static constexpr int UpDownCount = TSettingsDialogModel::UpDownCount;
     static constexpr int CheckBoxCount = TSettingsDialogModel::CheckBoxCount;
-    static constexpr int PageCount = 5;
+    static constexpr int PageCount = TSettingsDialogRoutines::PageCount;
 
     explicit TWin32SettingsDialog(const TServices& services) : Services(services) {}
-    ~TWin32SettingsDialog();
+    ~TWin32SettingsDialog() override;
     TWin32SettingsDialog(const TWin32SettingsDialog&) = delete;
     TWin32SettingsDialog& operator=(const TWin32SettingsDialog&) = delete;
 
     // Modal over the owner, whose messages, its timer's included, go on meanwhile. True when
     // the settings were saved.
     bool Run(HWND__* owner);
+
+    // ISettingsDialogWindow
+    bool LoadDialogValues() override;
+    bool SaveDialogValues() override;
+    void Mirror() override;
+    void MirrorFields() override;
+    void EnableField(int upDown, bool enabled) override;
+    void SelectRow(int row) override;
+    int SelectedRow() const override;
+    void ShowPage(int page) override;
+    void Close(bool saved) override;
+    std::optional<std::string> ChooseFile(const TFileRequest& request) override;
+    bool IsFolder(const std::string& path) const override;
+    void ShowHelp(const std::string& path) override;
+    void ShowError(const std::string& text) override;
 
 private:
     struct TDesigned {
@@ -62,29 +80,19 @@ private:
     void SetFonts();
     void LayOut();
     void PlaceHideField();
-    void ShowPage(int page);
     void CentreOnOwnersScreen();
-    void FormCreate();
-    void Mirror();
     void MirrorField(int upDown);
     void MirrorChimeIndex();
-    void ApplyEnablingRule(int checkBox);
     void EditChanged(int upDown);
     void Stepped(int upDown, int delta);
-    void Button1Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-    // The selected row of the sound list, or -1.
-    int SelectedRow() const;
-    void ShowError(const std::wstring& text) const;
     int Scale(int designed) const;
     HWND__* Control(int id) const;
     HFONT__* Font(int pixels);
 
     TServices Services;
     TSettingsDialogModel Model;
+    // Outlives the dialog's windows, which are made anew at each opening.
+    TSettingsDialogRoutines Routines{*this, Model, Services.Sound, Services.DataFiles};
     HWND__* Dialog = nullptr;
     int Dpi = 96;
     // Where the pages' controls stand, in the dialog's client coordinates.
@@ -95,8 +103,6 @@ private:
     std::vector<std::pair<int, HFONT__*>> Fonts;
     // Set while the code fills a field, whose change is then no typing.
     bool Filling = false;
-    // The name the file dialog returned when it was last confirmed in this run.
-    std::wstring LastChosenFile;
 };
 
 }  // namespace mirtel

@@ -250,7 +250,7 @@ sleep 1
 check "いいえ closes the question" test -z "$(xdotool search --onlyvisible --name '^確認$' 2>/dev/null)"
 check "いいえ leaves the clock running" kill -0 "$pid"
 check "いいえ writes nothing" test "$(reg_values)" = 35
-# A second opening shows what was saved; 変更破棄 writes nothing.
+# A second opening shows what was saved, on the page the first left; 変更破棄 writes nothing.
 xdotool mousemove 310 208 click 3
 sleep 0.8
 xdotool key Down Return
@@ -258,6 +258,9 @@ for _ in $(seq 100); do xdotool search --onlyvisible --name '^設定$' >/dev/nul
 sleep 0.5
 check "the dialog opens again with the saved values" \
   bash -c '[ "$1" = 3 ] && [ "$2" = 1 ]' _ "$(dialog_value 1366.pos)" "$(dialog_value 1308.check)"
+probe dialog > "$WINEPREFIX/pages.txt"
+check "it opens again on the page last chosen" \
+  bash -c '[ "$1 $2 $3" = "4 0 1" ]' _ "$(page_field 900.current)" "$(page_field 1001.visible)" "$(page_field 1419.visible)"
 probe press 1366 up
 for _ in $(seq 20); do [ "$(dialog_value 1366.pos)" = 4 ] && break; sleep 0.1; done
 check "the up arrow steps it to 4 before the change is thrown away" test "$(dialog_value 1366.pos)" = 4

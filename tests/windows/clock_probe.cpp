@@ -48,9 +48,10 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM)
     const std::wstring kind = name;
     const LONG style = GetWindowLongW(control, GWL_STYLE);
     if (kind == UPDOWN_CLASSW) {
-        BOOL failed = FALSE;
-        const int position = static_cast<int>(SendMessageW(control, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&failed)));
-        std::printf("%d.pos=%d\n", id, failed ? -1 : position);
+        // The control lives in the clock's process: a pointer to a flag here would have it write
+        // into the clock's memory at that address, so no flag is asked for.
+        const int position = static_cast<int>(SendMessageW(control, UDM_GETPOS32, 0, 0));
+        std::printf("%d.pos=%d\n", id, position);
     } else if (kind == L"Edit") {
         std::printf("%d.text=", id);
         PrintText(control);
