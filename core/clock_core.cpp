@@ -51,6 +51,19 @@ void TClockCore::Timer1Timer()
         if (!View.Visible())
             View.Reappear();
     }
+    ExpectSounds(now);
+}
+
+void TClockCore::ExpectSounds(std::int64_t now)
+{
+    bool soon = Buttons_.CountdownDown() >= 0 && Countdown_.State().Remaining <= SoundLeadSeconds * 1000;
+    for (std::int64_t second = now + 1; !soon && second <= now + SoundLeadSeconds; ++second) {
+        const TClockTime t = Local.Decode(second * 1000).Time;
+        for (int rule = 0; rule <= ssTimer3 && !soon; ++rule)
+            soon = IsDue(t, rule);
+    }
+    if (soon)
+        Sound.ExpectWithin(SoundLeadSeconds);
 }
 
 std::optional<std::int64_t> TClockCore::NextRunMs() const
