@@ -81,6 +81,9 @@ std::optional<TWavHeader> TWavHeader::Read(const TReadAt& readAt, std::uint64_t 
         const std::uint64_t body = at + 8;
         const std::uint64_t there = std::min(size, fileBytes - body);
         if (std::memcmp(chunk, "fmt ", 4) == 0 && !haveFormat) {
+            // Shorter ones are no format at all.
+            if (there < 16)
+                return std::nullopt;
             h.Format.resize(static_cast<std::size_t>(std::min<std::uint64_t>(there, MaxFormatBytes)));
             if (readAt(body, h.Format.data(), h.Format.size()) != h.Format.size())
                 return std::nullopt;
@@ -130,7 +133,7 @@ std::optional<TWavHeader> TWavHeader::Parse(const std::uint8_t* bytes, std::size
 {
     return Read(
         [&](std::uint64_t offset, std::uint8_t* out, std::size_t n) -> std::size_t {
-            if (offset >= size)
+            if (offset >= size || n == 0)
                 return 0;
             const std::size_t got = static_cast<std::size_t>(std::min<std::uint64_t>(n, size - offset));
             std::memcpy(out, bytes + offset, got);
