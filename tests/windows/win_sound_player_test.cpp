@@ -30,11 +30,12 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes, std:
         std::filesystem::resize_file(path, size);
 }
 
-std::size_t PrivateBytes()
+// Wine keeps no count of private bytes; the working set it does keep.
+std::size_t WorkingSetBytes()
 {
     PROCESS_MEMORY_COUNTERS_EX counters{};
     GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
-    return counters.PrivateUsage;
+    return counters.WorkingSetSize;
 }
 
 template <typename F>
@@ -89,16 +90,17 @@ TEST_F(WinSoundPlayer, TenMinuteSoundPlaysInBoundedMemory)
     put32(40, bytes);
     WriteFile(Dir.Path / L"long.wav", wav, 44ull + bytes);
     TWinSoundPlayer player(Output, Clock);
-    const std::size_t before = PrivateBytes();
+    const std::size_t before = WorkingSetBytes();
     player.Play(Path(L"long.wav"), TPlayMode::Waiting);
     ASSERT_TRUE(Within(5000, [&] { return player.Settled(); }));
     EXPECT_TRUE(player.Playing());
     std::size_t peak = 0;
     for (int i = 0; i < 10; ++i) {
         Sleep(50);
-        peak = std::max(peak, PrivateBytes());
+        peak = std::max(peak, WorkingSetBytes());
     }
     EXPECT_TRUE(player.Playing());
+    std::printf("ten-minute sound: the process grew by %zu KiB\n", (peak - before) / 1024);
     EXPECT_LT(peak - before, std::size_t{16} << 20);
 }
 
