@@ -71,7 +71,7 @@ private:
     void PlayDue(std::int64_t now, bool soundHeard);
     bool IsDue(const TClockTime& t, int rule) const;
     // Tells the player of a countdown's end or a chime or alarm within the next seconds.
-    void ExpectSounds(std::int64_t now);
+    void ExpectSounds();
 
     const IClock& Clock;
     TLocalTimeDecoder Local;

@@ -16,8 +16,9 @@ namespace mirtel {
 // SDL's own loader, one run of whole blocks at a time, and converted by one SDL audio stream
 // that keeps the resampler's state from one run to the next.
 //
-// Refuses what would be unreasonable to play: sample rates outside 4-384 kHz and sounds
-// longer than ten minutes. A file holding less than its header declares plays what it holds.
+// Refuses what the WAV header's rule refuses (a format whose fields disagree, sample rates
+// outside 4-384 kHz, sounds longer than ten minutes) before SDL decodes a sample. A file
+// holding less than its header declares plays what it holds.
 class TWavStream : public ISoundStream {
 public:
     static constexpr int MinRate = TWavLimits::MinRate;
@@ -37,8 +38,6 @@ public:
     std::size_t ChunkBytes() const override;
     // Fills `out` with up to `bytes` bytes of whole device frames; fewer only at the end.
     std::size_t Read(std::uint8_t* out, std::size_t bytes) override;
-    bool Ended() const { return Finished && PendingAt == Pending.size(); }
-    double Seconds() const { return DeclaredSeconds; }
 
 private:
     TWavStream(SDL_RWops* source, const SDL_AudioSpec& device) : Source(source), Device(device) {}
