@@ -50,8 +50,8 @@ TSdlSoundPlayer::~TSdlSoundPlayer()
 // SDL 2.26 gives the stream's role to PipeWire only; PulseAudio takes it from the client's
 // properties, which libpulse reads from the environment when SDL connects. Only the window's
 // thread changes the environment: it is set before the device is first opened and taken out
-// once that has been tried, so that programs the clock starts later do not inherit it; a
-// user's own is kept.
+// once the device has been opened, so that programs the clock starts later do not inherit
+// it; a user's own is kept.
 void TSdlSoundPlayer::SetRole()
 {
     if (RoleAsked)
@@ -62,7 +62,7 @@ void TSdlSoundPlayer::SetRole()
 
 void TSdlSoundPlayer::UnsetRole() const
 {
-    if (RoleSet && Output.Tried()) {
+    if (RoleSet && Output.OpenedOnce()) {
         ::unsetenv("PULSE_PROP");
         RoleSet = false;
     }

@@ -51,7 +51,6 @@ bool TSdlWaveOutput::OpenDevice()
         if (AudioInitialised)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         AudioInitialised = false;
-        Attempted = true;
         return false;
     }
     {
@@ -62,7 +61,7 @@ bool TSdlWaveOutput::OpenDevice()
     }
     Device = device;
     SDL_PauseAudioDevice(Device, 0);
-    Attempted = true;
+    Opened = true;
     return true;
 }
 

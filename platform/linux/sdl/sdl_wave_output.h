@@ -36,8 +36,8 @@ public:
 
     // The format every sound is converted to.
     const SDL_AudioSpec& DeviceFormat() const { return Format; }
-    // An attempt to open the device has ended, whatever its outcome.
-    bool Tried() const { return Attempted.load(); }
+    // The device has been opened at least once.
+    bool OpenedOnce() const { return Opened.load(); }
     // Frames handed to the device from sounds since the output was made.
     std::uint64_t FramesPlayed() const { return FramesHanded.load(); }
 
@@ -56,7 +56,7 @@ private:
     SDL_AudioSpec Format{};
     SDL_AudioDeviceID Device = 0;
     bool AudioInitialised = false;
-    std::atomic<bool> Attempted{false};
+    std::atomic<bool> Opened{false};
 
     // Shared with the callback.
     mutable std::mutex Mutex;
