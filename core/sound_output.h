@@ -7,8 +7,8 @@
 namespace mirtel {
 
 // A platform's sound device, one sound at a time, fed by the sound queue. Every call but
-// Done comes from the queue's own thread, never from the window's; Done is cheap and may be
-// asked from any thread.
+// Done comes from the queue's own thread, never from the window's, or from the queue's end
+// once that thread has gone; Done is cheap and may be asked from any thread.
 class ISoundOutput {
 public:
     virtual ~ISoundOutput() = default;
