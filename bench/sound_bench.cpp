@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -43,7 +44,7 @@ std::filesystem::path ToneFile()
 // driver with the device already open.
 void BM_FirstSampleLatency(benchmark::State& state)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", std::getenv("MIRTEL_BENCH_AUDIODRIVER") ? std::getenv("MIRTEL_BENCH_AUDIODRIVER") : "dummy", 1);
     const std::string path = ToneFile().string();
     TSdlSoundPlayer player;
     player.Play(path, TPlayMode::Waiting);
@@ -69,6 +70,40 @@ void BM_FirstSampleLatency(benchmark::State& state)
     state.counters["worst_ms"] = worst;
 }
 BENCHMARK(BM_FirstSampleLatency)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// The first sound of a player, from the call to the device's first samples: with the device
+// opened at that play (0), or made ready by the tick's word seconds before (1). Set
+// SDL_AUDIODRIVER to measure a real sound server; the dummy driver is the default.
+void BM_FirstSoundOnset(benchmark::State& state)
+{
+    setenv("SDL_AUDIODRIVER", std::getenv("MIRTEL_BENCH_AUDIODRIVER") ? std::getenv("MIRTEL_BENCH_AUDIODRIVER") : "dummy", 1);
+    const std::string path = ToneFile().string();
+    double worst = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto player = std::make_unique<TSdlSoundPlayer>();
+        if (state.range(0)) {
+            // The tick's word comes one to three seconds before the sound.
+            player->ExpectWithin(3);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        }
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        player->Play(path, TPlayMode::Waiting);
+        while (player->FramesPlayed() == 0)
+            std::this_thread::yield();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(ms / 1000);
+        worst = std::max(worst, ms);
+        state.PauseTiming();
+        while (player->Playing())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        player.reset();
+        state.ResumeTiming();
+    }
+    state.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_FirstSoundOnset)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 long RssKb()
 {

@@ -50,6 +50,25 @@ void TClockCore::Timer1Timer()
         if (!View.Visible())
             View.Reappear();
     }
+    ExpectSounds();
+}
+
+void TClockCore::ExpectSounds()
+{
+    bool soon = Buttons_.CountdownDown() >= 0 && Countdown_.State().Remaining <= SoundLeadSeconds * 1000;
+    // The next seconds counted on from this run's time: a hint, which a change of the zone's
+    // offset in those seconds may make wrong, at no cost but a device opened for nothing.
+    const TClockTime& now = ClockState.TickTime;
+    const int daySecond = (now.Hour * 60 + now.Min) * 60 + now.Sec;
+    for (int ahead = 1; !soon && ahead <= SoundLeadSeconds; ++ahead) {
+        const int second = (daySecond + ahead) % 86400;
+        const TClockTime t{static_cast<std::uint16_t>(second / 3600), static_cast<std::uint16_t>(second / 60 % 60),
+                           static_cast<std::uint16_t>(second % 60), 0};
+        for (int rule = 0; rule <= ssTimer3 && !soon; ++rule)
+            soon = IsDue(t, rule);
+    }
+    if (soon)
+        Sound.ExpectWithin(SoundLeadSeconds);
 }
 
 std::optional<std::int64_t> TClockCore::NextRunMs() const

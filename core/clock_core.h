@@ -23,6 +23,8 @@ public:
     // After a longer gap (suspend, clock set forward or back) only the current second is
     // tested; a chime or alarm kept waiting by other sounds is heard at most this late.
     static constexpr std::int64_t MaxCatchUpSeconds = 60;
+    // How far ahead the sound player is told of a sound that may come.
+    static constexpr int SoundLeadSeconds = 3;
 
     TClockCore(const IClock& clock, ISoundPlayer& sound, IClockView& view,
                const TClockSettings& settings);
@@ -68,6 +70,8 @@ private:
     // Plays the chimes and alarms in turn, one at a time, as long as no sound is heard.
     void PlayDue(std::int64_t now, bool soundHeard);
     bool IsDue(const TClockTime& t, int rule) const;
+    // Tells the player of a countdown's end or a chime or alarm within the next seconds.
+    void ExpectSounds();
 
     const IClock& Clock;
     TLocalTimeDecoder Local;

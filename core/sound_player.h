@@ -20,6 +20,9 @@ public:
     virtual void Play(const std::string& path, TPlayMode mode) = 0;
     // A sound of the waiting mode is still being heard. Background sounds do not count.
     virtual bool Playing() const = 0;
+    // A sound of the waiting mode may be asked for within `seconds`: a player whose device
+    // takes a while to open readies it now, so that the sound is heard on its moment.
+    virtual void ExpectWithin(int seconds) { (void)seconds; }
 };
 
 }  // namespace mirtel

@@ -146,6 +146,7 @@ public:
     }
 
     bool Playing() const override { return Heard(TPlayMode::Waiting); }
+    void ExpectWithin(int seconds) override { Expected.push_back({Clock.Now, seconds}); }
 
     std::vector<std::string> Paths() const
     {
@@ -162,6 +163,8 @@ public:
     int Refused = 0;
     // Background sounds cut short by a later play.
     int Cut = 0;
+    // When the player was told a sound may come, and within how many seconds.
+    std::vector<std::pair<std::int64_t, int>> Expected;
 
 private:
     bool Heard(TPlayMode mode) const { return Current.Mode == mode && Clock.BootMs() < Current.EndBootMs; }

@@ -17,3 +17,10 @@ if [ -x build-fuzz/fuzz/wav_load_fuzz ]; then
   # either, whatever a header declares.
   build-fuzz/fuzz/wav_load_fuzz -max_len=65536 -rss_limit_mb=1024 -max_total_time="$seconds" "$work/wav"
 fi
+
+if [ -x build-fuzz/fuzz/wav_waveout_fuzz ]; then
+  mkdir -p "$work/waveout"
+  bash scripts/make-test-wavs.sh "$work/waveout-seeds" >/dev/null
+  find "$work/waveout-seeds" -maxdepth 1 -type f -size -65k -exec cp {} "$work/waveout/" \;
+  build-fuzz/fuzz/wav_waveout_fuzz -max_len=65536 -rss_limit_mb=1024 -max_total_time="$seconds" "$work/waveout"
+fi

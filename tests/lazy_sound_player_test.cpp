@@ -42,6 +42,18 @@ TEST(LazySoundPlayer, LoadsTheBackendAtTheFirstPlayOnly)
     EXPECT_TRUE(player.Playing());
 }
 
+// Told that a sound may come, the player loads the backend then, so that the sound itself
+// waits for nothing; nothing is heard until it is asked for.
+TEST(LazySoundPlayer, ASoundToComeLoadsTheBackendAhead)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TLazySoundPlayer player({Backend});
+    player.ExpectWithin(3);
+    EXPECT_TRUE(player.Loaded());
+    EXPECT_TRUE(SdlLoaded());
+    EXPECT_FALSE(player.Playing());
+}
+
 struct BadBackend {
     const char* Name;
     // Written to the file tried, or null for no file.

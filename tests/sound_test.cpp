@@ -280,45 +280,10 @@ TEST_F(Sound, WaitingPlayReturnsAtOnceAndReportsTheEnd)
     EXPECT_EQ(Trimmed(Played()), tone);
 }
 
-struct ModeCase {
-    const char* Name;
-    TPlayMode Second;
-};
-
-// By name: the raw bytes would include the padding after the mode.
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.Name; }
-
-class SoundOfTheClockIsNeverCut : public Sound, public ::testing::WithParamInterface<ModeCase> {};
-
-// Neither another of the clock's sounds nor a sound to try out cuts a chime: the output holds
-// the chime alone.
-TEST_P(SoundOfTheClockIsNeverCut, ByAPlayOfEitherMode)
-{
-    const Samples chime = Pattern(2.0, +1);
-    WriteWav(Dir.Path / "chime.wav", chime);
-    WriteWav(Dir.Path / "other.wav", Pattern(0.2, -1));
-    {
-        TSdlSoundPlayer player;
-        player.Play((Dir.Path / "chime.wav").string(), TPlayMode::Waiting);
-        WaitForFrames(player, 4410);
-        player.Play((Dir.Path / "other.wav").string(), GetParam().Second);
-        EXPECT_TRUE(player.Playing());
-        WaitQuiet(player);
-        EXPECT_EQ(player.FramesPlayed(), chime.size() / 2);
-    }
-    EXPECT_EQ(Trimmed(Played()), chime);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, SoundOfTheClockIsNeverCut,
-                         ::testing::Values(ModeCase{"Waiting", TPlayMode::Waiting},
-                                           ModeCase{"Background", TPlayMode::Background}),
-                         [](const auto& info) { return std::string(info.param.Name); });
-
-class BackgroundSoundGivesWay : public Sound, public ::testing::WithParamInterface<ModeCase> {};
-
-// A sound to try out, up to ten minutes long, is cut by the next one and by a chime, alarm or
-// countdown end of the clock: the output holds its start, then the whole second sound.
-TEST_P(BackgroundSoundGivesWay, ToAPlayOfEitherMode)
+// The rules of which sound cuts which are the sound queue's, tested in its table; here, what
+// the device was given when one sound cut another: the start of the first, then the whole
+// second, with nothing of the first after the cut.
+TEST_F(Sound, ACutSoundGivesWayAtOnceToTheWholeOfTheNext)
 {
     const Samples test = Pattern(1.0, +1);
     const Samples next = Pattern(0.3, -1);
@@ -329,33 +294,12 @@ TEST_P(BackgroundSoundGivesWay, ToAPlayOfEitherMode)
         player.Play((Dir.Path / "test.wav").string(), TPlayMode::Background);
         WaitSettled(player);
         EXPECT_TRUE(player.Audible());
-        EXPECT_FALSE(player.Playing());  // a background sound keeps no chime waiting
         WaitForFrames(player, 4410);
-        player.Play((Dir.Path / "next.wav").string(), GetParam().Second);
-        EXPECT_EQ(player.Playing(), GetParam().Second == TPlayMode::Waiting);
+        player.Play((Dir.Path / "next.wav").string(), TPlayMode::Waiting);
+        EXPECT_TRUE(player.Playing());
         WaitQuiet(player);
     }
     ExpectCutThenWhole(test, next);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, BackgroundSoundGivesWay,
-                         ::testing::Values(ModeCase{"Waiting", TPlayMode::Waiting},
-                                           ModeCase{"Background", TPlayMode::Background}),
-                         [](const auto& info) { return std::string(info.param.Name); });
-
-TEST_F(Sound, UnplayableClockSoundLeavesTheBackgroundSoundAlone)
-{
-    const Samples test = Pattern(0.3, +1);
-    WriteWav(Dir.Path / "test.wav", test);
-    {
-        TSdlSoundPlayer player;
-        player.Play((Dir.Path / "test.wav").string(), TPlayMode::Background);
-        player.Play((Dir.Path / "missing.wav").string(), TPlayMode::Waiting);
-        WaitSettled(player);
-        EXPECT_FALSE(player.Playing());
-        WaitQuiet(player);
-    }
-    EXPECT_EQ(Trimmed(Played()), test);
 }
 
 class SoundFormats : public Sound, public ::testing::WithParamInterface<std::string> {};
@@ -400,10 +344,18 @@ INSTANTIATE_TEST_SUITE_P(Alsa, SoundFormats,
 TEST_F(Sound, BadFilesPlayNothing)
 {
     TSdlSoundPlayer player;
+    // sox's float stereo sound with bytes 33-34 set to 0x0100: a block align of 256, not 8.
+    std::filesystem::copy_file(Wavs / "float32.wav", Dir.Path / "block_align.wav");
+    {
+        std::fstream f(Dir.Path / "block_align.wav", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(32);
+        f.write("\x00\x01", 2);
+    }
     for (const std::string name : {"", "missing.wav", "text.wav", "empty.wav", "directory.wav",
-                                   "one_hz.wav", "float64.wav"}) {
+                                   "one_hz.wav", "float64.wav", "block_align.wav"}) {
         SCOPED_TRACE(name);
-        const std::string path = name.empty() ? "" : (Wavs / name).string();
+        const std::filesystem::path file = name == "block_align.wav" ? Dir.Path / name : Wavs / name;
+        const std::string path = name.empty() ? "" : file.string();
         player.Play(path, TPlayMode::Waiting);
         WaitSettled(player);
         player.Play(path, TPlayMode::Background);
@@ -458,6 +410,35 @@ TEST_F(Sound, NoDeviceIsSilenceAndALaterPlayTriesAgain)
     player.Play((Dir.Path / "t.wav").string(), TPlayMode::Waiting);
     WaitQuiet(player);
     EXPECT_EQ(player.FramesPlayed(), tone.size() / 2);
+}
+
+// A device that could not be opened, or that the sound server took away, is opened again at
+// the next sound: the disk driver fails to open in a missing folder, and loses its device
+// when a write fails.
+TEST_F(Sound, AFailedOrLostDeviceIsOpenedAgainAtTheNextSound)
+{
+    const Samples tone = Pattern(0.3, +1);
+    WriteWav(Dir.Path / "t.wav", tone);
+    TSdlSoundPlayer player;
+    setenv("SDL_DISKAUDIOFILE", (Dir.Path / "missing" / "out.raw").c_str(), 1);
+    player.Play((Dir.Path / "t.wav").string(), TPlayMode::Waiting);
+    WaitSettled(player);
+    EXPECT_FALSE(player.Playing());
+    EXPECT_EQ(player.FramesPlayed(), 0u);
+
+    setenv("SDL_DISKAUDIOFILE", "/dev/full", 1);
+    player.Play((Dir.Path / "t.wav").string(), TPlayMode::Waiting);
+    WaitSettled(player);
+    // SDL goes on taking samples from a lost device, and throws them away.
+    WaitQuiet(player);
+    const std::uint64_t lost = player.FramesPlayed();
+
+    // Heard only if the device was opened again, on the file named now.
+    setenv("SDL_DISKAUDIOFILE", Output().c_str(), 1);
+    player.Play((Dir.Path / "t.wav").string(), TPlayMode::Waiting);
+    WaitQuiet(player);
+    EXPECT_EQ(player.FramesPlayed() - lost, tone.size() / 2);
+    EXPECT_EQ(Trimmed(Played()), tone);
 }
 
 // Ten minutes of sound, 106 MB, plays from a few seconds of samples held at a time: the

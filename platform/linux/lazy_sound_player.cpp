@@ -23,6 +23,14 @@ void TLazySoundPlayer::Play(const std::string& path, TPlayMode mode)
         Player->Play(path, mode);
 }
 
+void TLazySoundPlayer::ExpectWithin(int seconds)
+{
+    if (!Player && !Tried && !Load())
+        std::fprintf(stderr, "MIRTEL: no sound: %s\n", Error.c_str());
+    if (Player)
+        Player->ExpectWithin(seconds);
+}
+
 bool TLazySoundPlayer::Load()
 {
     Tried = true;

@@ -21,6 +21,9 @@ public:
 
     void Play(const std::string& path, TPlayMode mode) override;
     bool Playing() const override { return Player && Player->Playing(); }
+    // Loads the backend ahead of the sound, which then readies its device on a thread of its
+    // own.
+    void ExpectWithin(int seconds) override;
 
     bool Loaded() const { return Player != nullptr; }
     // Why no backend could be loaded; empty before the first play and once one is loaded.

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
-#include "wav_limits.h"
+#include "sound_stream.h"
+#include "wav_header.h"
 
 namespace mirtel {
 
@@ -16,22 +17,23 @@ namespace mirtel {
 struct TWaveSound {
     std::vector<std::uint8_t> Format;
     std::vector<std::uint8_t> Data;
-    // How long the samples take to play, from the format's byte rate.
+    // How long the samples take to play.
     std::int64_t LengthMs = 0;
 };
 
+// WAV files judged by the header's rule and read for the wave output. Nothing here calls the
+// system, so the same code is fuzzed natively.
 class TWaveFile {
 public:
-    // Larger files are not read; a sound is at most ten minutes long, and its rate is
-    // 4 to 384 kHz, so that a crafted header cannot make the device wait for days.
-    static constexpr std::uint64_t MaxFileSize = 256u * 1024 * 1024;
-    static constexpr std::int64_t MaxLengthMs = TWavLimits::MaxSeconds * 1000;
-
     // Nothing for a file that is not a WAV file or has nothing to play. A data chunk that
     // claims more than the file holds gives what is there.
     static std::optional<TWaveSound> Parse(std::string_view bytes);
-    // The path is UTF-8.
-    static std::optional<TWaveSound> Load(const std::string& path);
+    // The format block for waveOutOpen: the header's fields, then as much of what follows
+    // them as the header says and the chunk holds.
+    static std::vector<std::uint8_t> FormatBlock(const TWavHeader& header);
+    // A sound read from any bytes that can be read at an offset; null when the file has
+    // nothing to play. `readAt` is kept, with what it holds, until the stream goes.
+    static std::unique_ptr<ISoundStream> Stream(TWavHeader::TReadAt readAt, std::uint64_t fileBytes);
 };
 
 }  // namespace mirtel

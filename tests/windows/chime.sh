@@ -68,12 +68,18 @@ check "the clock is up before the alarm" test $(( alarm * 1000000000 - shown )) 
 while [ "$(date +%s)" -le $((alarm + 1)) ]; do sleep 0.1; done
 kill "$recorder" "$watcher" 2>/dev/null; wait "$recorder" "$watcher" 2>/dev/null; recorder= watcher=
 
+# The player readies its output a few seconds before the alarm, in the format of most sounds,
+# and opens it again in the sound's own format if that differs: the stream the sound came
+# through is the last one opened.
 opened=$(awk "/Event 'new' on sink-input/ { print \$1; exit }" "$scratch/events")
+last=$(awk "/Event 'new' on sink-input/ { t = \$1 } END { print t }" "$scratch/events")
 check "the player opened a stream" test -n "$opened"
 if [ -n "$opened" ]; then
   opened_ms=$(( opened / 1000000 - alarm * 1000 ))
-  echo "the stream opened ${opened_ms} ms after the alarm's second began"
-  check "the sound starts within the alarm's second" test "$opened_ms" -ge 0 -a "$opened_ms" -lt 1000
+  last_ms=$(( last / 1000000 - alarm * 1000 ))
+  echo "streams opened from ${opened_ms} ms to ${last_ms} ms after the alarm's second began"
+  check "the output is ready before the alarm's second ends" test "$opened_ms" -lt 1000
+  check "the sound starts within the alarm's second" test "$last_ms" -lt 1000
 fi
 # Mono, 8 kHz: the tone's 0.3 s are about 2,200 loud samples.
 loud=$(od -An -v -td2 -w2 "$scratch/heard.raw" | awk '$1 > 2000 || $1 < -2000 { n++ } END { print n + 0 }')

@@ -4,11 +4,13 @@
 #include <mmsystem.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "temp_folder.h"
 #include "wave_file.h"
 #include "wave_sounds.h"
 #include "wide_text.h"
+#include "win_wave_reader.h"
 
 namespace mirtel::test {
 namespace {
@@ -73,15 +75,23 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"ZeroByteRate", Patched(PcmWave(10), 28, 0)},
                       // A 1-second file claiming one byte a second lasts over ten minutes.
                       Refused{"LongerThanTenMinutes", Patched(PcmWave(1000), 28, 1)},
-                      Refused{"ShortFormat", Patched(PcmWave(10), 16, 8)}),
+                      Refused{"ShortFormat", Patched(PcmWave(10), 16, 8)},
+                      // sox's float stereo WAV with bytes 33-34 set to 0x0100 crashed the
+                      // wave mapper's conversion.
+                      Refused{"FloatBlockAlignNotTheFrame", FloatStereoWave(100, 0x0100)}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(WaveFile, CompressedFormatKeepsWhatFollowsItsHeader)
 {
     // IMA ADPCM's format block carries two bytes more: the samples per block.
+    // Blocks of 256 bytes holding 505 frames of mono 22.05 kHz, as sox writes them.
     std::string wav = PcmWave(100);
     wav.replace(16, 4, std::string("\x14\0\0\0", 4));
     wav.replace(20, 2, std::string("\x11\0", 2));
+    wav = Patched(wav, 24, 22050);
+    wav = Patched(wav, 28, 22050 * 256 / 505);
+    wav = Patched(wav, 32, 256, 2);
+    wav = Patched(wav, 34, 4, 2);
     wav.insert(36, std::string("\x02\0\xf9\x01", 4));
     const std::optional<TWaveSound> sound = TWaveFile::Parse(wav);
     ASSERT_TRUE(sound);
@@ -91,22 +101,53 @@ TEST(WaveFile, CompressedFormatKeepsWhatFollowsItsHeader)
     EXPECT_EQ(sound->Format[19], 0x01);
 }
 
-TEST(WaveFile, LoadsFromAUnicodePathAndNotFromAFolderOrNothing)
+// Everything a stream gives, read in its own chunks.
+std::string ReadAll(ISoundStream& stream)
+{
+    std::string all;
+    std::string chunk(stream.ChunkBytes(), '\0');
+    while (const std::size_t got = stream.Read(reinterpret_cast<std::uint8_t*>(chunk.data()), chunk.size()))
+        all.append(chunk, 0, got);
+    return all;
+}
+
+TEST(WaveFile, ReadsFromAUnicodePathAndNotFromAFolderOrNothing)
 {
     TempFolder dir;
     const std::filesystem::path file = dir.Path / L"\u6642\u5831\u306e\u97f3.wav";
-    const std::string wav = PcmWave(50);
+    const std::string wav = PcmWave(500);
     FILE* out = _wfopen(file.c_str(), L"wb");
     ASSERT_NE(out, nullptr);
     std::fwrite(wav.data(), 1, wav.size(), out);
     std::fclose(out);
     const std::string utf8 = Utf8FromWide(file.wstring());
-    const std::optional<TWaveSound> sound = TWaveFile::Load(utf8);
-    ASSERT_TRUE(sound);
-    EXPECT_EQ(sound->LengthMs, 50);
-    EXPECT_FALSE(TWaveFile::Load(Utf8FromWide(dir.Path.wstring())));
-    EXPECT_FALSE(TWaveFile::Load(utf8 + ".missing"));
-    EXPECT_FALSE(TWaveFile::Load(""));
+    const TWinWaveReader reader;
+    const std::unique_ptr<ISoundStream> stream = reader.Open(utf8);
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(stream->LengthMs(), 500);
+    EXPECT_EQ(stream->Format(), TWaveFile::Parse(wav)->Format);
+    // A fifth of a second a read.
+    EXPECT_EQ(stream->ChunkBytes(), 3200u);
+    EXPECT_EQ(ReadAll(*stream), wav.substr(44));
+    EXPECT_FALSE(reader.Open(Utf8FromWide(dir.Path.wstring())));
+    EXPECT_FALSE(reader.Open(utf8 + ".missing"));
+    EXPECT_FALSE(reader.Open(""));
+}
+
+TEST(WaveFile, StreamOfAFileThatShrankEndsWithItsLastWholeBlock)
+{
+    std::string wav = PcmWave(100);
+    std::size_t size = wav.size();
+    const std::unique_ptr<ISoundStream> stream = TWaveFile::Stream(
+        [&](std::uint64_t at, std::uint8_t* out, std::size_t bytes) -> std::size_t {
+            const std::size_t n = at >= size ? 0 : std::min<std::size_t>(bytes, size - static_cast<std::size_t>(at));
+            std::memcpy(out, wav.data() + at, n);
+            return n;
+        },
+        wav.size());
+    ASSERT_TRUE(stream);
+    size = 44 + 1001;
+    EXPECT_EQ(ReadAll(*stream).size(), 1000u);
 }
 
 }  // namespace

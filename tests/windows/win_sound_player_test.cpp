@@ -1,162 +1,123 @@
 #include <gtest/gtest.h>
 
-#include <latch>
-#include <map>
-#include <string>
+#include <windows.h>
+#include <mmsystem.h>
+#include <psapi.h>
+
+#include <cstdio>
 #include <thread>
-#include <vector>
 
 #include "core_fakes.h"
+#include "temp_folder.h"
 #include "wave_sounds.h"
 #include "win_sound_player.h"
+#include "win_system_clock.h"
+#include "win_wave_output.h"
+#include "wide_text.h"
 
+// The Windows player with its own output and reader; the rules it plays by are the sound
+// queue's, tested on their own.
 namespace mirtel::test {
 namespace {
 
-// An output that records what it was given and finishes a sound when the test says so.
-class FakeOutput : public IWaveOutput {
-public:
-    bool Start(const TWaveSound& sound) override
-    {
-        Calls.push_back("start " + std::to_string(sound.LengthMs));
-        Playing = Accepts;
-        return Accepts;
-    }
-    bool Done() const override { return !Playing; }
-    void Stop() override
-    {
-        Calls.push_back("stop");
-        Playing = false;
-    }
+void WriteFile(const std::filesystem::path& path, const std::string& bytes, std::uint64_t size = 0)
+{
+    FILE* out = _wfopen(path.c_str(), L"wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+    if (size > bytes.size())
+        std::filesystem::resize_file(path, size);
+}
 
-    bool Accepts = true;
-    bool Playing = false;
-    std::vector<std::string> Calls;
-};
+// Wine keeps no count of private bytes; the working set it does keep.
+std::size_t WorkingSetBytes()
+{
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
+    return counters.WorkingSetSize;
+}
+
+template <typename F>
+bool Within(int ms, F condition)
+{
+    for (int i = 0; i < ms / 5 && !condition(); ++i)
+        Sleep(5);
+    return condition();
+}
 
 class WinSoundPlayer : public ::testing::Test {
 protected:
-    std::optional<TWaveSound> Load(const std::string& path)
+    void SetUp() override
     {
-        if (path == "slow.wav")
-            Slow.wait();
-        const auto found = Files.find(path);
-        if (found == Files.end())
-            return std::nullopt;
-        return TWaveFile::Parse(found->second);
+        if (waveOutGetNumDevs() == 0)
+            GTEST_SKIP() << "no wave output";
     }
 
-    // Plays are handled on the player's own thread; the test goes on once it is idle.
-    void Settle()
-    {
-        while (!Player.Settled())
-            std::this_thread::yield();
-    }
+    std::string Path(const wchar_t* name) const { return Utf8FromWide((Dir.Path / name).wstring()); }
 
-    void PlayAndSettle(const std::string& path, TPlayMode mode)
-    {
-        Player.Play(path, mode);
-        Settle();
-    }
-
-    std::latch Slow{1};
-    std::map<std::string, std::string> Files{{"chime.wav", PcmWave(1000)}, {"test.wav", PcmWave(3000)},
-                                             {"alarm.wav", PcmWave(500)}, {"slow.wav", PcmWave(1000)}};
-    FakeClock Clock;
-    FakeOutput Output;
-    TWinSoundPlayer Player{Output, Clock, [this](const std::string& path) { return Load(path); }};
+    TempFolder Dir;
+    TWinSystemClock Clock;
+    TWinWaveOutput Output;
 };
 
-TEST_F(WinSoundPlayer, WaitingPlayReturnsAtOnceAndPlayingTellsWhenItEnded)
+TEST_F(WinSoundPlayer, PlaysAFileToItsEnd)
 {
-    PlayAndSettle("chime.wav", TPlayMode::Waiting);
-    EXPECT_EQ(Output.Calls, (std::vector<std::string>{"stop", "start 1000"}));
-    EXPECT_TRUE(Player.Playing());
-    Output.Playing = false;  // played out
-    EXPECT_FALSE(Player.Playing());
-    // The output and the samples are let go at once, not at the next play.
-    EXPECT_EQ(Output.Calls, (std::vector<std::string>{"stop", "start 1000", "stop"}));
+    WriteFile(Dir.Path / L"\u6642\u5831.wav", PcmWave(300));
+    TWinSoundPlayer player(Output, Clock);
+    player.Play(Path(L"\u6642\u5831.wav"), TPlayMode::Waiting);
+    EXPECT_TRUE(player.Playing());
+    ASSERT_TRUE(Within(5000, [&] { return player.Settled(); }));
+    EXPECT_TRUE(player.Audible());
+    EXPECT_TRUE(Within(5000, [&] { return !player.Playing(); }));
 }
 
-TEST_F(WinSoundPlayer, ALoaderThatBlocksDoesNotBlockPlay)
+// Ten minutes of sound, 106 MB, plays from a few buffers at a time: the process grows by
+// far less than the file while it plays.
+TEST_F(WinSoundPlayer, TenMinuteSoundPlaysInBoundedMemory)
 {
-    Player.Play("slow.wav", TPlayMode::Waiting);
-    // Still loading: the clock's sound is on its way, and nothing may cut it.
-    EXPECT_FALSE(Player.Settled());
-    EXPECT_TRUE(Player.Playing());
-    Player.Play("test.wav", TPlayMode::Background);
-    EXPECT_TRUE(Output.Calls.empty());
-    Slow.count_down();
-    Settle();
-    EXPECT_EQ(Output.Calls, (std::vector<std::string>{"stop", "start 1000"}));
-    EXPECT_TRUE(Player.Playing());
+    std::string wav = PcmWave(1000);
+    const std::uint32_t bytes = 600u * 44100 * 4;
+    const auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            wav[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    // 44.1 kHz 16-bit stereo.
+    wav[22] = 2;
+    put32(24, 44100);
+    put32(28, 44100 * 4);
+    wav[32] = 4;
+    put32(40, bytes);
+    WriteFile(Dir.Path / L"long.wav", wav, 44ull + bytes);
+    TWinSoundPlayer player(Output, Clock);
+    const std::size_t before = WorkingSetBytes();
+    player.Play(Path(L"long.wav"), TPlayMode::Waiting);
+    ASSERT_TRUE(Within(5000, [&] { return player.Settled(); }));
+    EXPECT_TRUE(player.Playing());
+    std::size_t peak = 0;
+    for (int i = 0; i < 10; ++i) {
+        Sleep(50);
+        peak = std::max(peak, WorkingSetBytes());
+    }
+    EXPECT_TRUE(player.Playing());
+    std::printf("ten-minute sound: the process grew by %zu KiB\n", (peak - before) / 1024);
+    EXPECT_LT(peak - before, std::size_t{16} << 20);
 }
 
-TEST_F(WinSoundPlayer, AWaitingPlayCountsAsPlayingUntilItsFileIsRefused)
+// sox's float stereo sound with a block align of 256 in place of 8: a decoder that believes
+// it writes past its buffer. It is refused before a sample is read, and the next sound plays.
+TEST_F(WinSoundPlayer, AFormatWhoseFieldsDisagreeIsRefusedAndTheNextPlays)
 {
-    Player.Play("slow.wav", TPlayMode::Waiting);
-    EXPECT_TRUE(Player.Playing());
-    Files.erase("slow.wav");
-    Slow.count_down();
-    Settle();
-    EXPECT_FALSE(Player.Playing());
-    EXPECT_TRUE(Output.Calls.empty());
-}
-
-TEST_F(WinSoundPlayer, TheClocksSoundIsNeverCut)
-{
-    PlayAndSettle("chime.wav", TPlayMode::Waiting);
-    Output.Calls.clear();
-    PlayAndSettle("alarm.wav", TPlayMode::Waiting);
-    PlayAndSettle("test.wav", TPlayMode::Background);
-    PlayAndSettle("missing.wav", TPlayMode::Background);
-    EXPECT_TRUE(Output.Calls.empty());
-    EXPECT_TRUE(Player.Playing());
-}
-
-TEST_F(WinSoundPlayer, TheClocksSoundCutsASoundBeingTriedOutButNotForNothing)
-{
-    PlayAndSettle("test.wav", TPlayMode::Background);
-    EXPECT_FALSE(Player.Playing());  // background sounds do not count
-    EXPECT_TRUE(Player.Audible());
-    Output.Calls.clear();
-    PlayAndSettle("missing.wav", TPlayMode::Waiting);
-    EXPECT_TRUE(Output.Calls.empty());
-    EXPECT_TRUE(Player.Audible());
-    PlayAndSettle("chime.wav", TPlayMode::Waiting);
-    EXPECT_EQ(Output.Calls, (std::vector<std::string>{"stop", "start 1000"}));
-    EXPECT_TRUE(Player.Playing());
-}
-
-TEST_F(WinSoundPlayer, ASoundBeingTriedOutGivesWayToAnotherEvenToNothing)
-{
-    PlayAndSettle("test.wav", TPlayMode::Background);
-    PlayAndSettle("alarm.wav", TPlayMode::Background);
-    EXPECT_EQ(Output.Calls, (std::vector<std::string>{"stop", "start 3000", "stop", "start 500"}));
-    PlayAndSettle("", TPlayMode::Background);
-    EXPECT_EQ(Output.Calls.back(), "stop");
-    EXPECT_FALSE(Player.Audible());
-}
-
-TEST_F(WinSoundPlayer, AStalledOutputSilencesTheClockForTheSoundsLengthAndTwoSecondsOnly)
-{
-    PlayAndSettle("chime.wav", TPlayMode::Waiting);
-    Clock.Now += 2999;
-    EXPECT_TRUE(Player.Playing());
-    Clock.Now += 1;
-    EXPECT_FALSE(Player.Playing());
-    PlayAndSettle("alarm.wav", TPlayMode::Waiting);
-    EXPECT_EQ(Output.Calls.back(), "start 500");
-}
-
-TEST_F(WinSoundPlayer, NoOutputIsSilenceAndTheNextPlayTriesAgain)
-{
-    Output.Accepts = false;
-    PlayAndSettle("chime.wav", TPlayMode::Waiting);
-    EXPECT_FALSE(Player.Playing());
-    Output.Accepts = true;
-    PlayAndSettle("chime.wav", TPlayMode::Waiting);
-    EXPECT_TRUE(Player.Playing());
+    WriteFile(Dir.Path / L"bad.wav", FloatStereoWave(200, 0x0100));
+    WriteFile(Dir.Path / L"good.wav", PcmWave(200));
+    TWinSoundPlayer player(Output, Clock);
+    player.Play(Path(L"bad.wav"), TPlayMode::Waiting);
+    ASSERT_TRUE(Within(5000, [&] { return player.Settled(); }));
+    EXPECT_FALSE(player.Playing());
+    EXPECT_FALSE(player.Audible());
+    player.Play(Path(L"good.wav"), TPlayMode::Waiting);
+    ASSERT_TRUE(Within(5000, [&] { return player.Settled(); }));
+    EXPECT_TRUE(player.Audible());
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <thread>
+
+#include "wave_file.h"
 #include "wave_sounds.h"
 #include "win_wave_output.h"
 
@@ -10,7 +13,7 @@ namespace mirtel::test {
 namespace {
 
 // The system's own output; the test runner gives Wine a sound server with a null sink.
-TEST(WinWaveOutput, StartsASoundAndStopCutsIt)
+TEST(WinWaveOutput, BeginsASoundAndCutStopsIt)
 {
     if (waveOutGetNumDevs() == 0)
         GTEST_SKIP() << "no wave output";
@@ -18,13 +21,36 @@ TEST(WinWaveOutput, StartsASoundAndStopCutsIt)
     ASSERT_TRUE(sound);
     TWinWaveOutput output;
     EXPECT_TRUE(output.Done());
-    ASSERT_TRUE(output.Start(*sound));
+    ASSERT_TRUE(output.Begin(sound->Format, 1600));
+    EXPECT_EQ(output.Room(), 4u * 1600);
+    output.Write(sound->Data.data(), 1600);
     EXPECT_FALSE(output.Done());
-    output.Stop();
+    output.Cut();
     EXPECT_TRUE(output.Done());
     // The output is free again for the next sound.
-    ASSERT_TRUE(output.Start(*sound));
+    ASSERT_TRUE(output.Begin(sound->Format, 1600));
+    output.Write(sound->Data.data(), 1600);
     EXPECT_FALSE(output.Done());
+}
+
+// The sound is over when every buffer written has been played out, and not before its end
+// was told.
+TEST(WinWaveOutput, IsDoneWhenWhatWasWrittenHasBeenPlayedOut)
+{
+    if (waveOutGetNumDevs() == 0)
+        GTEST_SKIP() << "no wave output";
+    const std::optional<TWaveSound> sound = TWaveFile::Parse(PcmWave(100));
+    ASSERT_TRUE(sound);
+    TWinWaveOutput output;
+    ASSERT_TRUE(output.Begin(sound->Format, sound->Data.size()));
+    output.Write(sound->Data.data(), sound->Data.size());
+    // Bounded: the device runs on its own; nothing here asserts how long it takes.
+    for (int i = 0; i < 500 && output.Room() < 4 * sound->Data.size(); ++i)
+        Sleep(10);
+    ASSERT_EQ(output.Room(), 4 * sound->Data.size());
+    EXPECT_FALSE(output.Done());
+    output.End();
+    EXPECT_TRUE(output.Done());
 }
 
 TEST(WinWaveOutput, AFormatNoOutputTakesIsRefused)
@@ -34,7 +60,7 @@ TEST(WinWaveOutput, AFormatNoOutputTakesIsRefused)
     sound->Format[0] = 0x34;  // a format tag no codec knows
     sound->Format[1] = 0x12;
     TWinWaveOutput output;
-    EXPECT_FALSE(output.Start(*sound));
+    EXPECT_FALSE(output.Begin(sound->Format, 1600));
     EXPECT_TRUE(output.Done());
 }
 

@@ -2,21 +2,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+
+#include "wav_header.h"
 
 namespace mirtel {
 
 namespace {
 
-std::uint32_t Le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24; }
-std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 void PutLe32(std::uint8_t* p, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-// Larger format chunks are no format SDL decodes.
-constexpr std::size_t MaxFormatBytes = 4096;
 // Whole blocks of the file decoded at once: about a twentieth of a second, at most this.
 constexpr std::size_t MaxRunBytes = 1 << 20;
 // Converted samples taken from the converter at once.
@@ -41,54 +40,31 @@ TWavStream::~TWavStream()
     SDL_RWclose(Source);
 }
 
-// Looks at the RIFF chunks before SDL decodes anything, and judges the sound by the data the
-// file holds, the smaller of what its header declares and what is there: a recorder writing
-// to a pipe cannot know the size and declares 0x7FFFFFFF.
+// Judges the sound by its header before SDL decodes anything, and by the data the file holds,
+// the smaller of what its header declares and what is there: a recorder writing to a pipe
+// cannot know the size and declares 0x7FFFFFFF.
 bool TWavStream::ReadHeader()
 {
     const Sint64 size = SDL_RWsize(Source);
-    std::uint8_t head[12];
-    if (size <= 0 || SDL_RWread(Source, head, 1, 12) != 12 || std::memcmp(head, "RIFF", 4) != 0 ||
-        std::memcmp(head + 8, "WAVE", 4) != 0)
+    if (size <= 0)
         return false;
-    std::vector<std::uint8_t> format;
-    Sint64 dataAt = -1;
-    std::uint64_t dataBytes = 0;
-    std::uint8_t chunk[8];
-    while (SDL_RWread(Source, chunk, 1, 8) == 8) {
-        const Sint64 at = SDL_RWtell(Source);
-        const Sint64 length = std::min<Sint64>(Le32(chunk + 4), size - at);
-        if (at < 0 || length < 0)
-            return false;
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            format.resize(static_cast<std::size_t>(std::min<Sint64>(length, MaxFormatBytes)));
-            if (SDL_RWread(Source, format.data(), 1, format.size()) != format.size())
-                return false;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            dataAt = at;
-            dataBytes = static_cast<std::uint64_t>(length);
-            break;
-        }
-        if (SDL_RWseek(Source, at + length + (length & 1), RW_SEEK_SET) < 0)
-            return false;
-    }
-    if (format.size() < 16 || dataAt < 0 || dataBytes == 0)
+    const auto readAt = [&](std::uint64_t offset, std::uint8_t* out, std::size_t bytes) -> std::size_t {
+        if (SDL_RWseek(Source, static_cast<Sint64>(offset), RW_SEEK_SET) < 0)
+            return 0;
+        return SDL_RWread(Source, out, 1, bytes);
+    };
+    const std::optional<TWavHeader> header = TWavHeader::Read(readAt, static_cast<std::uint64_t>(size));
+    if (!header)
         return false;
+    const std::vector<std::uint8_t>& format = header->Format;
+    const std::uint32_t rate = header->Rate;
+    const std::uint16_t blockAlign = header->BlockAlign;
+    const std::uint16_t framesPerBlock = std::max<std::uint16_t>(header->FramesPerBlock, 1);
+    const std::uint64_t dataBytes = header->DataBytes;
+    const Sint64 dataAt = static_cast<Sint64>(header->DataAt);
+    DeclaredSeconds = static_cast<double>(header->LengthMs) / 1000;
 
-    const std::uint16_t tag = Le16(format.data());
-    const std::uint32_t rate = Le32(format.data() + 4);
-    const std::uint16_t blockAlign = Le16(format.data() + 12);
-    const bool adpcm = tag == 0x0002 || tag == 0x0011;
-    const std::uint16_t framesPerBlock = adpcm ? (format.size() >= 20 ? Le16(format.data() + 18) : 0) : 1;
-    if (blockAlign == 0 || rate < static_cast<std::uint32_t>(MinRate) || rate > static_cast<std::uint32_t>(MaxRate))
-        return false;
-    const double frames = adpcm ? (static_cast<double>(dataBytes) / blockAlign + 1) * framesPerBlock
-                                : static_cast<double>(dataBytes) / blockAlign;
-    if (frames > MaxSeconds * rate)
-        return false;
-    DeclaredSeconds = frames / rate;
-
-    const std::uint64_t blocks = std::max<std::uint64_t>(1, rate / 20 / std::max<std::uint16_t>(framesPerBlock, 1));
+    const std::uint64_t blocks = std::max<std::uint64_t>(1, rate / 20 / framesPerBlock);
     RunBytes = static_cast<std::size_t>(
         std::max<std::uint64_t>(blockAlign, std::min<std::uint64_t>(blocks, MaxRunBytes / blockAlign) * blockAlign));
     DataLeft = dataBytes;
@@ -215,6 +191,11 @@ bool TWavStream::Refill()
         Flushed = true;
     }
     return false;
+}
+
+std::size_t TWavStream::ChunkBytes() const
+{
+    return static_cast<std::size_t>(Device.freq / 5) * DeviceFrameBytes();
 }
 
 std::size_t TWavStream::Read(std::uint8_t* out, std::size_t bytes)

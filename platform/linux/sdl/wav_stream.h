@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "sound_stream.h"
 #include "wav_limits.h"
 
 namespace mirtel {
@@ -15,9 +16,10 @@ namespace mirtel {
 // SDL's own loader, one run of whole blocks at a time, and converted by one SDL audio stream
 // that keeps the resampler's state from one run to the next.
 //
-// Refuses what would be unreasonable to play: sample rates outside 4-384 kHz and sounds
-// longer than ten minutes. A file holding less than its header declares plays what it holds.
-class TWavStream {
+// Refuses what the WAV header's rule refuses (a format whose fields disagree, sample rates
+// outside 4-384 kHz, sounds longer than ten minutes) before SDL decodes a sample. A file
+// holding less than its header declares plays what it holds.
+class TWavStream : public ISoundStream {
 public:
     static constexpr int MinRate = TWavLimits::MinRate;
     static constexpr int MaxRate = TWavLimits::MaxRate;
@@ -26,15 +28,16 @@ public:
     // Takes ownership of `source` and closes it. Null when the sound cannot be played or
     // holds no samples; the header and the first run of samples are read here.
     static std::unique_ptr<TWavStream> Open(SDL_RWops* source, const SDL_AudioSpec& device);
-    ~TWavStream();
+    ~TWavStream() override;
     TWavStream(const TWavStream&) = delete;
     TWavStream& operator=(const TWavStream&) = delete;
 
+    // The device has one format, which the samples are converted to.
+    std::vector<std::uint8_t> Format() const override { return {}; }
+    std::int64_t LengthMs() const override { return static_cast<std::int64_t>(DeclaredSeconds * 1000); }
+    std::size_t ChunkBytes() const override;
     // Fills `out` with up to `bytes` bytes of whole device frames; fewer only at the end.
-    std::size_t Read(std::uint8_t* out, std::size_t bytes);
-    bool Ended() const { return Finished && PendingAt == Pending.size(); }
-    // The length the header promises, for a bound on how long the sound may take.
-    double Seconds() const { return DeclaredSeconds; }
+    std::size_t Read(std::uint8_t* out, std::size_t bytes) override;
 
 private:
     TWavStream(SDL_RWops* source, const SDL_AudioSpec& device) : Source(source), Device(device) {}
