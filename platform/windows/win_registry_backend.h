@@ -27,6 +27,8 @@ public:
     bool CloseKey() override;
     std::optional<TRegValue> GetValue(const std::string& name) override;
     bool SetValue(const std::string& name, const TRegValue& value) override;
+    // The key's full name in the registry editor's form; below another root, its path there.
+    std::string WhereKept(const std::string& path) const override;
 
 private:
     HKEY__* Root;
