@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 
 #include "registry.h"
 #include "settings_store.h"
+#include "store_reporter.h"
 #include "store_fakes.h"
 
 namespace mirtel::test {
@@ -403,6 +405,64 @@ TEST_F(Store, KeyRemovedWhileRunning)
     EXPECT_TRUE(Store_.TakeUntoldFaults().empty());
     EXPECT_EQ(ErrorOf([&] { Store_.SaveWindowPosition(Window); }), "'Top' の設定に失敗しました");
     EXPECT_TRUE(Registry.Values.empty());
+}
+
+class NoticingRegistry : public RecordingRegistry {
+public:
+    std::vector<std::string> TakeNotices() override { return std::exchange(Notices, {}); }
+    std::string WhereKept(const std::string& path) const override { return "/home/me/.config/mirtel/registry.reg" + path; }
+    std::vector<std::string> Notices;
+};
+
+// What the user is told after an operation: one warning with every untold fault, the store's
+// notices, where the settings are and what to do; then the error that ended it.
+TEST(StoreReporter, OneWarningTellsEverythingOnce)
+{
+    NoticingRegistry registry;
+    TSettingsStore store(registry);
+    FakeWindow window;
+    TClockSettings live;
+    store.LoadAtStartup(live, window);
+    registry.Values["Jiho"] = {REG_SZ, "abc"};
+    registry.Values.erase("M2");
+    registry.Notices = {"3 行目を読み込めません: \"Jiho\"=abc"};
+
+    const TStoreReporter::TOutcome first = TStoreReporter::Run(store, [&] { store.ReloadSettings(live); });
+    EXPECT_TRUE(first.Succeeded);
+    ASSERT_EQ(first.Messages.size(), 1u);
+    EXPECT_EQ(first.Messages[0].Kind, TStoreMessage::Warning);
+    const std::string& text = first.Messages[0].Text;
+    for (const char* part : {"'Jiho' のﾃﾞｰﾀ型が不正です\n'M2' の取得に失敗しました", "3 行目を読み込めません",
+                             "/home/me/.config/mirtel/registry.reg\\Software\\Kelo\\MIRTEL", "初期値", "保存終了"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+
+    FakeDialog dialog;
+    EXPECT_TRUE(TStoreReporter::Run(store, [&] { store.LoadDialogValues(dialog); }).Messages.empty());
+    EXPECT_TRUE(TStoreReporter::Run(store, [&] { store.ReloadSettings(live); }).Messages.empty());
+
+    // A failed write is the error, after what could not be read.
+    registry.Values["Option1"] = {REG_BINARY, "x"};
+    registry.Refuse = "Sound1";
+    const TStoreReporter::TOutcome failed = TStoreReporter::Run(store, [&] {
+        store.ReloadSettings(live);
+        store.SaveDialogValues(dialog, window);
+    });
+    EXPECT_FALSE(failed.Succeeded);
+    ASSERT_EQ(failed.Messages.size(), 2u);
+    EXPECT_NE(failed.Messages[0].Text.find("'Option1' のﾃﾞｰﾀ型が不正です"), std::string::npos);
+    EXPECT_EQ(failed.Messages[0].Text.find("'Jiho'"), std::string::npos);
+    EXPECT_EQ(failed.Messages[1], (TStoreMessage{TStoreMessage::Error, "'Sound1' の設定に失敗しました"}));
+}
+
+TEST(StoreReporter, NoticesAloneAreToldAsTheyAre)
+{
+    NoticingRegistry registry;
+    TSettingsStore store(registry);
+    registry.Notices = {"first", "second"};
+    const TStoreReporter::TOutcome outcome = TStoreReporter::Run(store, [] {});
+    ASSERT_EQ(outcome.Messages.size(), 1u);
+    EXPECT_EQ(outcome.Messages[0].Text, "first\n\nsecond");
+    EXPECT_TRUE(TStoreReporter::Run(store, [] {}).Messages.empty());
 }
 
 }  // namespace

@@ -212,8 +212,9 @@ void TTabPager::setVisible(bool visible)
             PlaceHideField();
             FacesSet = true;
         }
-        FormCreate();
+        // Placed before the load, so that what it has to tell stands over the dialog.
         CentreOnOwnersScreen(*this);
+        FormCreate();
     }
     QDialog::setVisible(visible);
 }

@@ -7,6 +7,7 @@
 #include "clock_settings.h"
 #include "data_file_lookup.h"
 #include "settings_dialog_model.h"
+#include "settings_fields.h"
 #include "settings_store.h"
 #include "sound_player.h"
 
@@ -62,6 +63,9 @@ private:
     void SetFonts();
     void LayOut();
     void PlaceHideField();
+    void SetTabOrder();
+    // The ids that stand for a control of the settings table (RadioGroup1: its four items).
+    static std::vector<int> ControlIds(TDialogControl control);
     void ShowPage(int page);
     void CentreOnOwnersScreen();
     void FormCreate();
