@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -1133,6 +1134,25 @@ private slots:
         QCOMPARE(reg.ReadInteger("Timer1"), 1);
         QCOMPARE(reg.ReadInteger("Option5"), 1);
         QCOMPARE(reg.ReadInteger("Jiho"), 0);
+    }
+
+    // The box stands over the middle of the window it belongs to, shown yet or not (the
+    // dialog's load runs before it is mapped).
+    void messageBoxStandsOverItsWindow()
+    {
+        QWidget owner;
+        owner.setGeometry(300, 200, 423, 276);
+        QRect box;
+        QTimer::singleShot(0, &owner, [&] {
+            if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                box = shown->frameGeometry();
+                shown->accept();
+            }
+        });
+        TMessageBox().ShowWarning(&owner, QStringLiteral("'Jiho' のﾃﾞｰﾀ型が不正です"));
+        QVERIFY(!box.isEmpty());
+        const QPoint offset = box.center() - owner.frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 4, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
     }
 
     // The Tab key goes through each page as the settings table orders it, after the buttons
