@@ -268,6 +268,29 @@ check "保存終了 keeps the user's values" \
   bash -c '[ "$1 $2 $3 $4 $5" = "7 6 30 1 1" ]' _ "$(reg_dword DM1)" "$(reg_dword H1)" "$(reg_dword M1)" \
   "$(reg_dword Timer1)" "$(reg_dword Option5)"
 check "保存終了 writes the chime mode back as a number" test "$(reg_dword Jiho)" = 0
+# A value spoilt while the clock runs is told when the dialog meets it, over the dialog, and
+# not again when the clock reloads after the dialog.
+wine reg add "$key" /v DS3 /t REG_SZ /d x /f >/dev/null 2>&1
+xdotool mousemove $((X + 20)) $((Y + HEIGHT - 32 + 8)) click 3
+sleep 0.8
+xdotool key Down Return
+for _ in $(seq 300); do [ "$(probe boxes | sed -n 's/^count=//p')" = 1 ] && break; sleep 0.05; done
+probe boxes > "$WINEPREFIX/boxes.txt"
+check "the dialog tells of the new fault in one box" test "$(box_field count)" = 1
+check "the box names the new fault alone" \
+  bash -c 'grep -q "'"'DS3' のﾃﾞｰﾀ型が不正です"'" "$1" && ! grep -q Jiho "$1"' _ "$WINEPREFIX/boxes.txt"
+check "the box is centred on the dialog" bash -c '
+  read -r bx by bw bh <<< "$1"; read -r ox oy ow oh <<< "$2"
+  dx=$(( (bx + bw / 2) - (ox + ow / 2) )); dy=$(( (by + bh / 2) - (oy + oh / 2) ))
+  [ "$ow" -gt 300 ] && [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]' _ "$(box_field box)" "$(box_field owner)"
+echo "dialog's box at $(box_field box), dialog at $(box_field owner)"
+probe boxes ok >/dev/null
+for _ in $(seq 100); do xdotool search --onlyvisible --name '^設定$' >/dev/null 2>&1 && break; sleep 0.05; done
+sleep 0.5
+probe click 903
+for _ in $(seq 100); do [ -z "$(xdotool search --onlyvisible --name '^設定$' 2>/dev/null)" ] && break; sleep 0.05; done
+sleep 0.5
+check "the reload after 変更破棄 tells nothing again" test "$(probe boxes | sed -n 's/^count=//p')" = 0
 xdotool mousemove $((X + 20)) $((Y + HEIGHT - 32 + 8)) click 3
 sleep 0.8
 xdotool key Up Return
