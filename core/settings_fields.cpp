@@ -26,7 +26,7 @@ using C = TDialogControl;
 
 #define MIRTEL_SOUND(name, slot, screen)                                                      \
     TSettingsField{name, TSettingsField::Sound, nullptr, nullptr, slot, 0, 0, 0, false, 0, false,    \
-                   C{C::ListBox, slot}, 0, screen, pgWaveFile, 0, 0}
+                   C{C::ListBox, 1}, 0, screen, pgWaveFile, 0, 0}
 
 // The Tab order as designed: on the alarms' page the chime choice, the nine edit fields, their
 // nine up-downs, then the three alarm boxes; on the countdowns' page the six up-downs before the

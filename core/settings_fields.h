@@ -32,7 +32,7 @@ struct TSettingsField {
     // The record's field, for every kind but Sound.
     std::int32_t (*Get)(const TClockSettings&);
     void (*Set)(TClockSettings&, std::int32_t stored);
-    // Sound: the slot of TClockSettings::Sounds.
+    // Sound: the slot of TClockSettings::Sounds, which is also its row of the sound list.
     int Slot;
     // What the first run writes, and what the dialog's control shows before the first load.
     std::int32_t FirstRunDefault;
@@ -44,7 +44,7 @@ struct TSettingsField {
     int MaxLength;
     // Whether the up and down keys step the number while its edit field has the focus.
     bool ArrowKeys;
-    // RadioGroup1, Edit/UpDown n with its number, CheckBox n, or the sound list's row (from 0).
+    // RadioGroup1, Edit/UpDown n with its number, CheckBox n, or for a sound ListBox1.
     TDialogControl Control;
     // The check box whose state enables the control; 0 when always enabled.
     int EnabledBy;

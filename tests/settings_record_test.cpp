@@ -97,12 +97,20 @@ TEST(SettingsTable, EachControlOnce)
 {
     using C = TDialogControl;
     std::vector<C> seen;
+    int sounds = 0;
     for (const TSettingsField& f : SettingsFields()) {
+        if (f.Kind == TSettingsField::Sound) {
+            // The rows of the sound list, in the order of the slots.
+            EXPECT_EQ(f.Control, (C{C::ListBox, 1})) << f.RegistryName;
+            EXPECT_EQ(f.Slot, sounds++) << f.RegistryName;
+            EXPECT_EQ(&SoundField(f.Slot), &f) << f.RegistryName;
+            continue;
+        }
         EXPECT_EQ(std::count(seen.begin(), seen.end(), f.Control), 0) << f.RegistryName;
         seen.push_back(f.Control);
-        if (f.Kind != TSettingsField::Sound)
-            EXPECT_EQ(FieldOfControl(f.Control), &f) << f.RegistryName;
+        EXPECT_EQ(FieldOfControl(f.Control), &f) << f.RegistryName;
     }
+    EXPECT_EQ(sounds, 8);
     for (int n = 1; n <= 16; ++n) {
         ASSERT_NE(FieldOfControl({C::Edit, n}), nullptr) << n;
         EXPECT_EQ(FieldOfControl({C::UpDown, n}), FieldOfControl({C::Edit, n})) << n;
