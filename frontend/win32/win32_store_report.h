@@ -3,11 +3,11 @@
 #include <functional>
 #include <string>
 
-#include "settings_store.h"
-
 struct HWND__;
 
 namespace mirtel {
+
+class TSettingsStore;
 
 // Runs a store operation and shows what it has to say in the system's message box, centred on
 // the window it belongs to: what could not be read as a warning, a failure as an error.
