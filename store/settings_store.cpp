@@ -42,7 +42,9 @@ void ReadSettingsInto(TRegistry& reg, TClockSettings& live, std::vector<std::str
 
 std::int32_t TSettingsStore::ChimeIndexOf(std::int32_t stored)
 {
-    return stored > 3 ? 3 : stored < 0 ? -1 : stored;
+    // Above the last item the last is chosen; below the first, none.
+    const std::int32_t last = FieldOfControl({TDialogControl::RadioGroup, 1})->Max;
+    return stored > last ? last : stored < 0 ? -1 : stored;
 }
 
 std::int16_t TSettingsStore::PositionOf(std::int32_t stored)
