@@ -1,12 +1,18 @@
 #include "clock_settings.h"
 
+#include "settings_fields.h"
+
 namespace mirtel {
 
 TClockSettings MakeFirstRunDefaults()
 {
     TClockSettings s;
-    s.Countdowns = {{{3, 0}, {5, 0}, {10, 0}}};
-    s.HideSeconds = 5;
+    for (const TSettingsField& f : SettingsFields()) {
+        if (f.Kind == TSettingsField::Sound)
+            s.Sounds[f.Slot].clear();
+        else
+            f.Set(s, f.FirstRunDefault);
+    }
     return s;
 }
 

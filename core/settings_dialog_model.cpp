@@ -1,44 +1,25 @@
 #include "settings_dialog_model.h"
 
-#include <algorithm>
-
 namespace mirtel {
 
-namespace {
-
-constexpr TSettingsDialogModel::TFieldDesign Fields[TSettingsDialogModel::UpDownCount] = {
-    {"タイマー１ 時", 0, 23, 0},
-    {"タイマー１ 分", 0, 59, 0},
-    {"タイマー１ 秒", 0, 59, 0},
-    {"タイマー２ 時", 0, 23, 0},
-    {"タイマー２ 分", 0, 59, 0},
-    {"タイマー２ 秒", 0, 59, 0},
-    {"タイマー３ 時", 0, 23, 0},
-    {"タイマー３ 分", 0, 59, 0},
-    {"タイマー３ 秒", 0, 59, 0},
-    {"カウントダウンタイマー１ 分", 0, 59, 3},
-    {"カウントダウンタイマー１ 秒", 0, 59, 0},
-    {"カウントダウンタイマー２ 分", 0, 59, 5},
-    {"カウントダウンタイマー２ 秒", 0, 59, 0},
-    {"カウントダウンタイマー３ 分", 0, 59, 10},
-    {"カウントダウンタイマー３ 秒", 0, 59, 0},
-    {"消えるまでの秒数", 1, 10, 5},
-};
-
-}  // namespace
-
-const TSettingsDialogModel::TFieldDesign& TSettingsDialogModel::Field(int upDown) { return Fields[upDown - 1]; }
+const TSettingsField& TSettingsDialogModel::Field(int upDown)
+{
+    return *FieldOfControl({TDialogControl::UpDown, upDown});
+}
 
 TSettingsDialogModel::TSettingsDialogModel()
 {
     for (int n = 1; n <= UpDownCount; ++n) {
         TUpDownModel& upDown = UpDown(n);
-        upDown.SetRange(Field(n).Min, Field(n).Max);
-        upDown.SetWrap(true);
-        // Two digits are typed into each field but the hide field, which has room for more.
-        upDown.SetMaxLength(n == HideField ? 0 : 2);
-        upDown.SetPosition(Field(n).Initial);
+        const TSettingsField& field = Field(n);
+        upDown.SetRange(field.Min, field.Max);
+        upDown.SetWrap(field.Wrap);
+        upDown.SetMaxLength(field.MaxLength);
+        upDown.SetPosition(static_cast<std::int16_t>(field.FirstRunDefault));
     }
+    SetChimeIndex(FieldOfControl({TDialogControl::RadioGroup, 1})->FirstRunDefault);
+    for (int box = 1; box <= CheckBoxCount; ++box)
+        SetChecked(box, FieldOfControl({TDialogControl::CheckBox, box})->FirstRunDefault != 0);
 }
 
 void TSettingsDialogModel::SetChimeIndex(std::int32_t index)
@@ -46,29 +27,14 @@ void TSettingsDialogModel::SetChimeIndex(std::int32_t index)
     Chime = index >= 0 && index < ChimeItemCount ? index : -1;
 }
 
-const std::array<int, 4>& TSettingsDialogModel::EnablingBoxes()
-{
-    static constexpr std::array<int, 4> Boxes{1, 2, 3, HideOnClickBox};
-    return Boxes;
-}
+std::vector<int> TSettingsDialogModel::EnablingBoxes() { return mirtel::EnablingBoxes(); }
 
-std::vector<int> TSettingsDialogModel::GovernedFields(int checkBox)
-{
-    if (checkBox >= 1 && checkBox <= 3)
-        return {3 * checkBox - 2, 3 * checkBox - 1, 3 * checkBox};
-    if (checkBox == HideOnClickBox)
-        return {HideField};
-    return {};
-}
+std::vector<int> TSettingsDialogModel::GovernedFields(int checkBox) { return FieldsEnabledBy(checkBox); }
 
 bool TSettingsDialogModel::FieldEnabled(int upDown) const
 {
-    for (int box : EnablingBoxes()) {
-        const std::vector<int> fields = GovernedFields(box);
-        if (std::find(fields.begin(), fields.end(), upDown) != fields.end())
-            return Checked(box);
-    }
-    return true;
+    const int box = Field(upDown).EnabledBy;
+    return box == 0 || Checked(box);
 }
 
 int TSettingsDialogModel::SlotOfRow(int row) { return row >= 0 && row < SoundSlotCount ? row : -1; }

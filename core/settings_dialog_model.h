@@ -7,6 +7,7 @@
 
 #include "clock_settings.h"
 #include "settings_dialog.h"
+#include "settings_fields.h"
 #include "up_down_model.h"
 
 namespace mirtel {
@@ -19,19 +20,9 @@ public:
     static constexpr int UpDownCount = 16;
     static constexpr int CheckBoxCount = 8;
     static constexpr int ChimeItemCount = 4;
-    // The field of the seconds before the window reappears, and the check box that governs it.
-    static constexpr int HideField = 16;
-    static constexpr int HideOnClickBox = 7;
 
-    struct TFieldDesign {
-        // For screen readers (UTF-8).
-        const char* Name;
-        std::int16_t Min;
-        std::int16_t Max;
-        std::int16_t Initial;
-    };
-    // UpDown1..UpDown16.
-    static const TFieldDesign& Field(int upDown);
+    // The settings table's row of UpDown1..UpDown16.
+    static const TSettingsField& Field(int upDown);
 
     TSettingsDialogModel();
 
@@ -52,7 +43,7 @@ public:
 
     // The check boxes that enable fields: the three alarms, each its hour, minute and second,
     // and click-to-hide its seconds.
-    static const std::array<int, 4>& EnablingBoxes();
+    static std::vector<int> EnablingBoxes();
     static std::vector<int> GovernedFields(int checkBox);
     bool FieldEnabled(int upDown) const;
 

@@ -68,6 +68,26 @@ std::string TRegistry::ReadString(const std::string& name)
     return value->Data.substr(0, value->Data.find('\0'));
 }
 
+std::optional<std::int32_t> TRegistry::ReadIntegerOrNote(const std::string& name)
+{
+    try {
+        return ReadInteger(name);
+    } catch (const TStoreError& e) {
+        Faults_.push_back({name, e.what()});
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> TRegistry::ReadStringOrNote(const std::string& name)
+{
+    try {
+        return ReadString(name);
+    } catch (const TStoreError& e) {
+        Faults_.push_back({name, e.what()});
+        return std::nullopt;
+    }
+}
+
 void TRegistry::WriteInteger(const std::string& name, std::int32_t value)
 {
     const auto bits = static_cast<std::uint32_t>(value);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "registry_backend.h"
 
@@ -12,6 +14,13 @@ namespace mirtel {
 class TStoreError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A value that could not be read, with the message that says why.
+struct TReadFault {
+    std::string Value;
+    std::string Message;
+    bool operator==(const TReadFault&) const = default;
 };
 
 // One access to the registry with its rules of reading and writing: made, used and dropped
@@ -33,6 +42,12 @@ public:
     bool ReadBool(const std::string& name) { return ReadInteger(name) != 0; }
     std::string ReadString(const std::string& name);
 
+    // The same reads, each on its own: a value that cannot be read gives nothing, and its fault
+    // is kept in Faults() with the message the throwing read would give.
+    std::optional<std::int32_t> ReadIntegerOrNote(const std::string& name);
+    std::optional<std::string> ReadStringOrNote(const std::string& name);
+    const std::vector<TReadFault>& Faults() const { return Faults_; }
+
     void WriteInteger(const std::string& name, std::int32_t value);
     void WriteBool(const std::string& name, bool value) { WriteInteger(name, value ? 1 : 0); }
     void WriteString(const std::string& name, const std::string& value);
@@ -51,6 +66,7 @@ private:
     TKeyOpened Opened = TKeyOpened::No;
     // The first value written in this access: a write that could not be kept fails there.
     std::string FirstWritten;
+    std::vector<TReadFault> Faults_;
 };
 
 }  // namespace mirtel

@@ -47,6 +47,9 @@ public:
     virtual bool SetValue(const std::string& name, const TRegValue& value) = 0;
     // What the backend had to tell the user since the last call (a file it could not read).
     virtual std::vector<std::string> TakeNotices() { return {}; }
+    // Where the user finds the key `path` (a file, or the key's full name), said in a message
+    // about its values.
+    virtual std::string WhereKept(const std::string& path) const { return "HKEY_CURRENT_USER" + path; }
     // Why the last refused write or close failed, naming what failed, the cause in the
     // system's words and what was kept; empty when there is no more to say than the refusal.
     virtual std::string TakeFailure() { return {}; }

@@ -58,12 +58,13 @@ struct DialogOnDisk {
         TSettingsStore(Registry).LoadAtStartup(live, *Clock.Window);
         DataFiles = std::make_unique<TDataFiles>(QStringList{data});
         Dialog = std::make_unique<TTabPager>(
-            TTabPager::TServices{Registry, Sound, Messages, *Clock.Window, Files, Help, *DataFiles},
+            TTabPager::TServices{SettingsStore, Sound, Messages, *Clock.Window, Files, Help, *DataFiles},
             Clock.Window.get());
     }
 
     TempFolder Folder;
     TRegFileBackend Registry{Folder.Path / "registry.reg"};
+    TSettingsStore SettingsStore{Registry};
     Rig Clock;
     FakeClock SoundClock;
     FakeSound Sound{SoundClock};

@@ -969,9 +969,13 @@ TEST_F(StoreFile, KeyRemovedWhileRunning)
     };
     const std::string why = "\n設定ファイル '" + File().string() +
                             "' がないため保存できません。何も保存されていません。キーは次に時計を起動したときに初期設定で作られます。";
-    EXPECT_EQ(error([&] { Store.LoadDialogValues(Dialog); }), "'Jiho' の取得に失敗しました");
+    // The loads read each value on their own and note each fault.
+    EXPECT_EQ(error([&] { Store.LoadDialogValues(Dialog); }), "");
+    const std::vector<TReadFault> faults = Store.TakeUntoldFaults();
+    ASSERT_FALSE(faults.empty());
+    EXPECT_EQ(faults.front().Message, "'Jiho' の取得に失敗しました");
     EXPECT_EQ(error([&] { Store.SaveDialogValues(Dialog, Window); }), "'Sound1' の設定に失敗しました" + why);
-    EXPECT_EQ(error([&] { Store.ReloadSettings(live); }), "'Jiho' の取得に失敗しました");
+    EXPECT_EQ(error([&] { Store.ReloadSettings(live); }), "");
     EXPECT_EQ(error([&] { Store.SaveWindowPosition(Window); }), "'Top' の設定に失敗しました" + why);
     EXPECT_FALSE(std::filesystem::exists(File()));
     // Only a start makes the key again.

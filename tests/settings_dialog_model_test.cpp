@@ -19,7 +19,7 @@ TEST(SettingsDialogModel, FieldsStartAsDesigned)
     for (int n = 1; n <= TModel::UpDownCount; ++n) {
         EXPECT_EQ(m.Position(n), initial[n - 1]) << n;
         EXPECT_TRUE(m.UpDown(n).Wrap()) << n;
-        EXPECT_EQ(m.UpDown(n).MaxLength(), n == TModel::HideField ? 0 : 2) << n;
+        EXPECT_EQ(m.UpDown(n).MaxLength(), n == 16 ? 0 : 2) << n;
     }
     EXPECT_EQ(m.ChimeIndex(), 0);
     EXPECT_EQ(m.UpDown(1).Max(), 23);

@@ -107,7 +107,12 @@ TEST_F(StoreWithoutRights, UnexaminableFolderFailsWithTheStoreMessages)
     TClockSettings live;
     ExpectRefused(ErrorOf([&] { store.LoadAtStartup(live, Window); }), "'Jiho' の設定に失敗しました");
     EXPECT_EQ(live, FirstRunDefaults);
-    EXPECT_EQ(ErrorOf([&] { store.ReloadSettings(live); }), "'Jiho' の取得に失敗しました");
+    // No value can be read: each is noted, and the record keeps its first-run values.
+    EXPECT_EQ(ErrorOf([&] { store.ReloadSettings(live); }), "");
+    EXPECT_EQ(live, FirstRunDefaults);
+    const std::vector<TReadFault> faults = store.TakeUntoldFaults();
+    ASSERT_FALSE(faults.empty());
+    EXPECT_EQ(faults.front().Message, "'Jiho' の取得に失敗しました");
     ExpectRefused(ErrorOf([&] { store.SaveWindowPosition(Window); }), "'Top' の設定に失敗しました");
     ExpectRefused(ErrorOf([&] { store.SaveDialogValues(Dialog, Window); }), "'Sound1' の設定に失敗しました");
     EXPECT_TRUE(store.TakeNotices().empty());
@@ -150,7 +155,8 @@ TEST_F(StoreWithoutRights, UnmovableUnreadableFileIsToldOnce)
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_NE(notices[0].find(File().string()), std::string::npos) << notices[0];
     EXPECT_NE(notices[0].find("設定は保存されません"), std::string::npos) << notices[0];
-    EXPECT_EQ(ErrorOf([&] { Store.ReloadSettings(live); }), "'Jiho' の取得に失敗しました");
+    EXPECT_EQ(ErrorOf([&] { Store.ReloadSettings(live); }), "");
+    EXPECT_EQ(Store.TakeUntoldFaults().front().Message, "'Jiho' の取得に失敗しました");
     ExpectRefused(ErrorOf([&] { Store.SaveWindowPosition(Window); }), "'Top' の設定に失敗しました",
                   "読み込めないファイルを移せません");
     EXPECT_TRUE(Store.TakeNotices().empty());

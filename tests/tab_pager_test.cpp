@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -91,17 +92,27 @@ std::string FileText(const std::filesystem::path& file)
 
 // The clock over a real store file, with its settings dialog, as the program makes them.
 struct ClockWithDialog {
-    ClockWithDialog()
+    // `before` fills the store file before the clock starts.
+    explicit ClockWithDialog(const std::function<void(TRegistry&)>& before = {})
+        : Filled([&] {
+              if (before) {
+                  TRegistry reg(Registry);
+                  reg.OpenKey(TSettingsStore::KeyPath, true);
+                  before(reg);
+              }
+              return true;
+          }())
     {
         Window.SetSettingsDialog([this] {
             ++Made;
-            Dialog = new TTabPager({Registry, Sound, Messages, Window, Files, Help, NoDataFiles}, &Window);
+            Dialog = new TTabPager({Window.SettingsStore(), Sound, Messages, Window, Files, Help, NoDataFiles}, &Window);
             return Dialog;
         });
     }
 
     TempFolder Folder;
     TRegFileBackend Registry{Folder.Path / "registry.reg"};
+    bool Filled;
     FakeClock Clock;
     FakeSound Sound{Clock};
     FakeHints Hints;
@@ -130,7 +141,7 @@ struct DialogRig {
     void Build()
     {
         Dialog = std::make_unique<TTabPager>(
-            TTabPager::TServices{Registry, Sound, Messages, MainWindow, Files, Help, DataFiles});
+            TTabPager::TServices{SettingsStore, Sound, Messages, MainWindow, Files, Help, DataFiles});
     }
 
     QString DataFolder() const { return QString::fromStdString((Folder.Path / "data").string()); }
@@ -225,6 +236,7 @@ struct DialogRig {
     const TDataFiles DataFiles{{DataFolder()}};
     TRegFileBackend File{Folder.Path / "registry.reg"};
     RefusingBackend Registry{File};
+    TSettingsStore SettingsStore{Registry};
     FakeClock Clock;
     FakeSound Sound{Clock};
     FakeMessages Messages;
@@ -747,7 +759,7 @@ private slots:
         QCOMPARE(rig.Int("M2"), 0);
     }
 
-    void failedLoadKeepsWhatWasReadAndSkipsTheRules()
+    void badValueCostsOnlyItsControlAndIsToldOnce()
     {
         DialogRig rig;
         rig.Store("Timer1", 1);
@@ -757,12 +769,23 @@ private slots:
         rig.Dialog->hide();
         rig.StoreText("Sound1", "/a.wav");
         rig.Store("Sound3", 1);
+        rig.StoreText("DM2", "abc");
+        rig.Store("DM3", 12);
         rig.Store("Timer1", 0);
         rig.Open();
-        QCOMPARE(rig.Messages.Errors, QStringList{QStringLiteral("'Sound3' のﾃﾞｰﾀ型が不正です")});
+        QVERIFY(rig.Messages.Errors.isEmpty());
+        QCOMPARE(rig.Messages.Warnings.size(), 1);
+        QVERIFY(rig.Messages.Warnings.front().contains(
+            QStringLiteral("'Sound3' のﾃﾞｰﾀ型が不正です\n'DM2' のﾃﾞｰﾀ型が不正です")));
         QCOMPARE(rig.Dialog->SoundPath(0), std::string("/a.wav"));
-        QVERIFY(rig.Dialog->Checked(1));  // not reached
-        QVERIFY(rig.Dialog->Edit(1)->isEnabled());
+        QCOMPARE(rig.Dialog->SoundPath(2), std::string());
+        QCOMPARE(rig.Dialog->Edit(12)->text(), QStringLiteral("5"));  // the designed start value
+        QCOMPARE(rig.Dialog->Edit(14)->text(), QStringLiteral("12"));
+        QVERIFY(!rig.Dialog->Checked(1));
+        QVERIFY(!rig.Dialog->Edit(1)->isEnabled());
+        rig.Dialog->hide();
+        rig.Open();
+        QCOMPARE(rig.Messages.Warnings.size(), 1);
     }
 
     void keysTurnThePagesFromAnywhere_data()
@@ -787,6 +810,9 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(int, page);
         DialogRig rig;
+        // Every field enabled, so that each is a stop.
+        for (const char* box : {"Timer1", "Timer2", "Timer3", "Option4"})
+            rig.Store(box, 1);
         rig.Build();
         rig.Open();
         QVERIFY(QTest::qWaitForWindowActive(rig.Dialog.get()));
@@ -1068,7 +1094,7 @@ private slots:
         QCOMPARE(rig.Made, 1);
     }
 
-    void SetteiClickReportsAFailedReloadAndKeepsTheWindowOptions()
+    void SetteiClickTellsOfAnUnreadableReload()
     {
         ClockWithDialog rig;
         QTimer::singleShot(0, &rig.Window, [&] {
@@ -1078,8 +1104,124 @@ private slots:
             std::filesystem::remove(rig.Folder.Path / "registry.reg");
         });
         rig.Window.SetteiClick();
-        QCOMPARE(rig.Messages.Errors, QStringList{QStringLiteral("'Jiho' の取得に失敗しました")});
+        QVERIFY(rig.Messages.Errors.isEmpty());
+        QCOMPARE(rig.Messages.Warnings.size(), 1);
+        QVERIFY(rig.Messages.Warnings.front().contains(QStringLiteral("'Jiho' の取得に失敗しました")));
+        // What the clock uses instead: the first-run values.
+        QCOMPARE(rig.Window.Settings(), FirstRunDefaults);
         QVERIFY(!(rig.Window.windowFlags() & Qt::WindowStaysOnTopHint));
+    }
+
+    // A store whose chime mode another program spoilt, holding the user's own countdown,
+    // alarm and year: one box at start, none at the dialog's opening and closing, and
+    // "保存終了" keeps every value of the user's.
+    void oneBadValueLosesNothingThroughSaving()
+    {
+        ClockWithDialog rig([](TRegistry& reg) {
+            TClockSettings own = FirstRunDefaults;
+            own.Countdowns[0].Minutes = 7;
+            own.Alarms[0] = {6, 30, 0, true};
+            own.FourDigitYear = true;
+            for (const TSettingsField& f : SettingsFields())
+                if (f.Kind != TSettingsField::Sound)
+                    reg.WriteInteger(f.RegistryName, f.Get(own));
+            reg.WriteInteger("Top", 300);
+            reg.WriteInteger("Left", 400);
+            reg.WriteString("Jiho", "abc");
+        });
+        QCOMPARE(rig.Messages.Warnings.size(), 1);
+        const QString told = rig.Messages.Warnings.front();
+        QVERIFY2(told.contains(QStringLiteral("'Jiho' のﾃﾞｰﾀ型が不正です")), qPrintable(told));
+        QVERIFY2(told.contains(QString::fromStdString((rig.Folder.Path / "registry.reg").string())), qPrintable(told));
+        QCOMPARE(rig.Window.Settings().Countdowns[0].Minutes, 7);
+        QCOMPARE(rig.Window.Settings().Alarms[0], (TDailyAlarm{6, 30, 0, true}));
+        QVERIFY(rig.Window.Settings().FourDigitYear);
+        QCOMPARE(rig.Window.Settings().ChimeMode, FirstRunDefaults.ChimeMode);
+
+        bool shown = false;
+        QTimer::singleShot(0, &rig.Window, [&] {
+            shown = rig.Dialog->Edit(10)->text() == QStringLiteral("7") && rig.Dialog->Edit(1)->text() == QStringLiteral("6") &&
+                    rig.Dialog->Edit(2)->text() == QStringLiteral("30") && rig.Dialog->Checked(1) && rig.Dialog->Checked(8) &&
+                    rig.Dialog->ChimeIndex() == 0;
+            rig.Dialog->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        });
+        rig.Window.SetteiClick();
+        QVERIFY(shown);
+        QCOMPARE(rig.Messages.Warnings.size(), 1);
+        QVERIFY(rig.Messages.Errors.isEmpty());
+        TRegistry reg(rig.Registry);
+        reg.OpenKey(TSettingsStore::KeyPath, false);
+        QCOMPARE(reg.ReadInteger("DM1"), 7);
+        QCOMPARE(reg.ReadInteger("H1"), 6);
+        QCOMPARE(reg.ReadInteger("M1"), 30);
+        QCOMPARE(reg.ReadInteger("Timer1"), 1);
+        QCOMPARE(reg.ReadInteger("Option5"), 1);
+        QCOMPARE(reg.ReadInteger("Jiho"), 0);
+    }
+
+    // The box stands over the middle of the window it belongs to, shown yet or not (the
+    // dialog's load runs before it is mapped).
+    void messageBoxStandsOverItsWindow()
+    {
+        QWidget owner;
+        owner.setGeometry(300, 200, 423, 276);
+        QRect box;
+        QTimer::singleShot(0, &owner, [&] {
+            if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                box = shown->frameGeometry();
+                shown->accept();
+            }
+        });
+        TMessageBox().ShowWarning(&owner, QStringLiteral("'Jiho' のﾃﾞｰﾀ型が不正です"));
+        QVERIFY(!box.isEmpty());
+        const QPoint offset = box.center() - owner.frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 4, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+    }
+
+    // The Tab key goes through each page as the settings table orders it, after the buttons
+    // below the pages and the page control.
+    void tabOrderFollowsTheTable_data()
+    {
+        QTest::addColumn<int>("page");
+        for (int page = 0; page < DialogPageCount; ++page)
+            QTest::newRow(QByteArray::number(page).constData()) << page;
+    }
+
+    void tabOrderFollowsTheTable()
+    {
+        QFETCH(int, page);
+        DialogRig rig;
+        // Every field enabled, so that each is a stop.
+        for (const char* box : {"Timer1", "Timer2", "Timer3", "Option4"})
+            rig.Store(box, 1);
+        rig.Build();
+        rig.Open();
+        auto* pages = rig.Child<QTabWidget>("Settei_Tab");
+        pages->setCurrentIndex(page);
+        QWidget* first = rig.Child<QPushButton>("Button1");
+        first->setFocus(Qt::TabFocusReason);
+        QVERIFY(first->hasFocus());
+        QList<QWidget*> expected;
+        for (const TDialogControl& control : DialogTabOrder(static_cast<TDialogPage>(page)))
+            for (QWidget* w : rig.Dialog->Widgets(control))
+                // Up-downs take no focus; of the chime items, the chosen one.
+                if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled())
+                    if (!qobject_cast<QRadioButton*>(w) || static_cast<QRadioButton*>(w)->isChecked())
+                        expected << w;
+        QList<QWidget*> walked{QApplication::focusWidget()};
+        for (int i = 1; i < expected.size() + 1; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked << QApplication::focusWidget();
+        }
+        // Round to the first again.
+        QCOMPARE(walked.back(), first);
+        walked.pop_back();
+        QStringList want, got;
+        for (QWidget* w : expected)
+            want << w->objectName();
+        for (QWidget* w : walked)
+            got << (w == pages->tabBar() ? QStringLiteral("Settei_Tab") : w->objectName());
+        QCOMPARE(got, want);
     }
 };
 

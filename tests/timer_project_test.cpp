@@ -252,17 +252,22 @@ private slots:
         QCOMPARE(rig.Window->pos(), QPoint(400, 300));
     }
 
-    void failingLoadShowsItsMessageAndKeepsTheDesignedFrame()
+    void badValueIsToldOnceAndTheOptionsStillApply()
     {
         Rig rig;
         rig.Window.reset();
-        rig.Registry.Values["Option2"] = RecordingRegistry::Dword(1);  // read before the fault
+        rig.Registry.Values["Option2"] = RecordingRegistry::Dword(1);
         rig.Registry.Values["Sound3"] = RecordingRegistry::Dword(1);
+        rig.Registry.Values.erase("M2");
         rig.Build();
-        QCOMPARE(rig.Messages.Errors, QStringList{QStringLiteral("'Sound3' のﾃﾞｰﾀ型が不正です")});
+        QVERIFY(rig.Messages.Errors.isEmpty());
+        QCOMPARE(rig.Messages.Warnings.size(), 1);
+        const QString told = rig.Messages.Warnings.front();
+        QVERIFY2(told.contains(QStringLiteral("'M2' の取得に失敗しました\n'Sound3' のﾃﾞｰﾀ型が不正です")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("保存終了")), qPrintable(told));
         QVERIFY(rig.Window->Settings().FixedPosition);
-        QVERIFY(!(rig.Window->windowFlags() & Qt::FramelessWindowHint));
-        QCOMPARE(rig.Window->width(), 153);
+        QVERIFY(rig.Window->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(rig.Window->Settings().Alarms[1].Minute, FirstRunDefaults.Alarms[1].Minute);
     }
 
     void windowOptionsFromTheStore()
@@ -456,7 +461,7 @@ private slots:
         rig.Window.reset();
         rig.Registry.Values["Jiho"] = RecordingRegistry::Dword(1);
         rig.Registry.Values["Sound1"] = TRegValue{TRegType::String, "chime.wav"};
-        rig.Registry.Values["Sound3"] = RecordingRegistry::Dword(1);  // read after Sound1: the load fails
+        rig.Registry.Values["Sound3"] = RecordingRegistry::Dword(1);  // told in a box at start-up
         rig.Clock.Now = At(11, 59, 59, 900);
         rig.Ticks.Aims.clear();
         bool aimedBeforeTheBox = false;
@@ -473,7 +478,7 @@ private slots:
         };
         rig.Build();
         rig.Messages.WhileOpen = nullptr;
-        QCOMPARE(rig.Messages.Errors.size(), 1);
+        QCOMPARE(rig.Messages.Warnings.size(), 1);
         QVERIFY(aimedBeforeTheBox);
         QVERIFY(heardWhileOpen);
         QVERIFY(!shownWhileOpen);

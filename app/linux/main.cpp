@@ -89,7 +89,8 @@ int main(int argc, char* argv[])
     // The settings dialog is made at its first opening, long after the main window has
     // created the settings key; the main window owns it.
     TimerProject.SetSettingsDialog([&] {
-        return new TTabPager({registry, sound, messages, TimerProject, files, help, dataFiles}, &TimerProject);
+        return new TTabPager({TimerProject.SettingsStore(), sound, messages, TimerProject, files, help, dataFiles},
+                             &TimerProject);
     });
 
     TimerProject.show();

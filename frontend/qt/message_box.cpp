@@ -1,13 +1,37 @@
 #include "message_box.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QWidget>
 
-void TMessageBox::ShowError(QWidget* owner, const QString& text)
+#include "box_placement.h"
+
+namespace {
+
+void Show(QWidget* owner, QMessageBox::Icon icon, const QString& text)
 {
-    QMessageBox::critical(owner, QStringLiteral("MIRTEL"), text);
+    QMessageBox box(icon, QStringLiteral("MIRTEL"), text, QMessageBox::Ok, owner);
+    if (owner) {
+        // On the window the box belongs to, shown yet or not (a load at its opening), rather
+        // than wherever the window manager puts a box whose parent is not yet mapped.
+        const QWidget* window = owner->window();
+        const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        box.adjustSize();
+        if (screen) {
+            const QRect frame = window->frameGeometry();
+            const QRect area = screen->availableGeometry();
+            const mirtel::TRect placed = mirtel::TBoxPlacement::CentredOn(
+                {frame.x(), frame.y(), frame.width(), frame.height()}, box.width(), box.height(),
+                {area.x(), area.y(), area.width(), area.height()});
+            box.move(placed.X, placed.Y);
+        }
+    }
+    box.exec();
 }
 
-void TMessageBox::ShowWarning(QWidget* owner, const QString& text)
-{
-    QMessageBox::warning(owner, QStringLiteral("MIRTEL"), text);
-}
+}  // namespace
+
+void TMessageBox::ShowError(QWidget* owner, const QString& text) { Show(owner, QMessageBox::Critical, text); }
+
+void TMessageBox::ShowWarning(QWidget* owner, const QString& text) { Show(owner, QMessageBox::Warning, text); }

@@ -2,21 +2,18 @@
 
 #include <QString>
 
-#include "registry.h"
+#include "store_reporter.h"
 
 bool RunAndReport(mirtel::TSettingsStore& store, IMessageBox& messages, QWidget* owner,
                   const std::function<void()>& operation)
 {
-    QString error;
-    try {
-        operation();
-    } catch (const mirtel::TStoreError& e) {
-        error = QString::fromStdString(e.what());
+    const mirtel::TStoreReporter::TOutcome outcome = mirtel::TStoreReporter::Run(store, operation);
+    for (const mirtel::TStoreMessage& message : outcome.Messages) {
+        const QString text = QString::fromStdString(message.Text);
+        if (message.Kind == mirtel::TStoreMessage::Error)
+            messages.ShowError(owner, text);
+        else
+            messages.ShowWarning(owner, text);
     }
-    for (const std::string& notice : store.TakeNotices())
-        messages.ShowWarning(owner, QString::fromStdString(notice));
-    if (error.isEmpty())
-        return true;
-    messages.ShowError(owner, error);
-    return false;
+    return outcome.Succeeded;
 }

@@ -30,13 +30,12 @@ using namespace mirtel;
 namespace {
 
 using TModel = TSettingsDialogModel;
-constexpr int HideField = TModel::HideField;
 constexpr int ListRowHeight = 16;
 
 }  // namespace
 
 TTabPager::TTabPager(const TServices& services, QWidget* parent)
-    : QDialog(parent), Services(services), Form(std::make_unique<Ui::TabPager>()), Store(services.Registry)
+    : QDialog(parent), Services(services), Form(std::make_unique<Ui::TabPager>()), Store(services.Store)
 {
     ui.setupUi(this);
     SetTexts();
@@ -60,10 +59,11 @@ TTabPager::TTabPager(const TServices& services, QWidget* parent)
         TUpDown* upDown = UpDown(n);
         upDown->Bind(Model.UpDown(n));
         upDown->Associate(Edit(n));
-        upDown->SetArrowKeys(n == HideField);
-        upDown->SetFieldName(QString::fromUtf8(TModel::Field(n).Name));
+        upDown->SetArrowKeys(TModel::Field(n).ArrowKeys);
+        upDown->SetFieldName(QString::fromUtf8(TModel::Field(n).ScreenName));
     }
     MirrorChimeIndex();
+    SetTabOrder();
 
     for (int box = 1; box <= CheckBoxCount; ++box)
         connect(CheckBox(box), &QCheckBox::toggled, this, [this, box](bool on) { Model.SetChecked(box, on); });
@@ -124,13 +124,13 @@ void TTabPager::SetFonts()
         {13, {ui.Button1, ui.Button2, ui.Button3, ui.Button4, ui.Button6, ui.RadioGroup1}},
         {16, {ui.ListBox1, ui.Button5, ui.CheckBox1, ui.CheckBox2, ui.CheckBox3, ui.Label10, ui.Label13,
               ui.Label16, ui.Edit16, ui.Label21, ui.Label22}},
-        {19, {ui.CheckBox4, ui.CheckBox5, ui.CheckBox6, ui.CheckBox7, ui.CheckBox8, ui.Label19, ui.Label20}},
+        {19, {ui.CheckBox4, ui.CheckBox5, ui.CheckBox6, ui.CheckBox7, ui.CheckBox8, ui.Label19, ui.Label20,
+              ui.Edit1, ui.Edit2, ui.Edit3, ui.Edit4, ui.Edit5, ui.Edit6, ui.Edit7, ui.Edit8, ui.Edit9, ui.Edit10,
+              ui.Edit11, ui.Edit12, ui.Edit13, ui.Edit14, ui.Edit15}},
     };
     for (const auto& [pixels, widgets] : sizes)
         for (QWidget* widget : widgets)
             widget->setFont(TFaces::Mincho(pixels));
-    for (int n = 1; n < HideField; ++n)
-        Edit(n)->setFont(TFaces::Mincho(19));
     for (QLabel* unit : {ui.Label1, ui.Label2, ui.Label3, ui.Label4, ui.Label5, ui.Label6, ui.Label7, ui.Label8,
                          ui.Label9, ui.Label11, ui.Label12, ui.Label14, ui.Label15, ui.Label17, ui.Label18})
         unit->setFont(TFaces::Mincho(19));
@@ -191,6 +191,41 @@ QCheckBox* TTabPager::CheckBox(int number) const
     return all[number - 1];
 }
 
+QList<QWidget*> TTabPager::Widgets(TDialogControl control) const
+{
+    const int n = control.Number;
+    switch (control.Kind) {
+    case TDialogControl::RadioGroup: return {ui.RadioButton1, ui.RadioButton2, ui.RadioButton3, ui.RadioButton4};
+    case TDialogControl::Edit: return {Edit(n)};
+    case TDialogControl::UpDown: return {UpDown(n)};
+    case TDialogControl::CheckBox: return {CheckBox(n)};
+    case TDialogControl::ListBox: return {ui.ListBox1};
+    case TDialogControl::PageControl: return {ui.Settei_Tab};
+    case TDialogControl::Button: {
+        QPushButton* const all[] = {ui.Button1, ui.Button2, ui.Button3, ui.Button4, ui.Button5, ui.Button6};
+        return {all[n - 1]};
+    }
+    case TDialogControl::None: break;
+    }
+    return {};
+}
+
+void TTabPager::SetTabOrder()
+{
+    // The buttons below the pages, the page control, then each page's controls as the settings
+    // table places them; the pages not shown are passed by.
+    QList<QWidget*> chain;
+    for (const TDialogControl& control : DialogTabOrder(pgWaveFile))
+        chain += Widgets(control);
+    for (int page = pgJihoTimer; page < DialogPageCount; ++page)
+        for (const TDialogControl& control : PageTabOrder(static_cast<TDialogPage>(page)))
+            chain += Widgets(control);
+    // The up-downs take no focus, and Qt leaves such widgets out of the chain.
+    chain.removeIf([](const QWidget* w) { return w->focusPolicy() == Qt::NoFocus; });
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
 void TTabPager::setVisible(bool visible)
 {
     // Each opening reloads everything before the user can act. Coming back from the file
@@ -203,8 +238,9 @@ void TTabPager::setVisible(bool visible)
             PlaceHideField();
             FacesSet = true;
         }
-        Routines.FormCreate();
+        // Placed before the load, so that what it has to tell stands over the dialog.
         CentreOnOwnersScreen(*this);
+        Routines.FormCreate();
     }
     QDialog::setVisible(visible);
 }

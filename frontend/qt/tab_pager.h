@@ -15,6 +15,7 @@
 #include "settings_dialog_model.h"
 #include "settings_dialog_routines.h"
 #include "settings_dialog_window.h"
+#include "settings_fields.h"
 #include "settings_store.h"
 #include "sound_player.h"
 #include "user_texts.h"
@@ -36,7 +37,8 @@ class TTabPager : public QDialog, public mirtel::ISettingsDialog, public mirtel:
 
 public:
     struct TServices {
-        mirtel::IRegistryBackend& Registry;
+        // The clock's store, which remembers what the user was told of it.
+        mirtel::TSettingsStore& Store;
         mirtel::ISoundPlayer& Sound;
         IMessageBox& Messages;
         // The main window: its position is saved with the settings.
@@ -86,6 +88,8 @@ public:
     TUpDown* UpDown(int number) const;
     QLineEdit* Edit(int number) const;
     QCheckBox* CheckBox(int number) const;
+    // The widgets that stand for a control of the settings table (RadioGroup1: its four items).
+    QList<QWidget*> Widgets(mirtel::TDialogControl control) const;
 
 private:
     void MirrorChimeIndex();
@@ -93,13 +97,14 @@ private:
     void SetTexts();
     void SetFonts();
     void PlaceHideField();
+    void SetTabOrder();
     bool RunStore(const std::function<void()>& operation);
 
     TServices Services;
     // The generated form, kept out of this header.
     std::unique_ptr<Ui::TabPager> Form;
     Ui::TabPager& ui = *Form;
-    mirtel::TSettingsStore Store;
+    mirtel::TSettingsStore& Store;
     // The four items of RadioGroup1; its checked id is the index.
     QButtonGroup* ChimeItems = nullptr;
     mirtel::TSettingsDialogModel Model;

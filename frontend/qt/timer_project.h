@@ -66,6 +66,8 @@ public:
     // Makes the settings dialog that "設定" shows, at its first opening (after this window
     // has created the key); the dialog is this window's child and is kept for later openings.
     void SetSettingsDialog(std::function<QDialog*()> make) { MakeTabPager = std::move(make); }
+    // The store the settings dialog shares, so that what the user was told is told once.
+    mirtel::TSettingsStore& SettingsStore() { return Store; }
 
     const mirtel::TClockSettings& Settings() const { return Settings_; }
     const mirtel::TClockCore& Core() const { return Core_; }

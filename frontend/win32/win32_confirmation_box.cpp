@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "box_placement.h"
 #include "user_texts.h"
 #include "wide_text.h"
 
@@ -80,8 +81,8 @@ SIZE TextSize(HWND control, const wchar_t* text, UINT format, int maxWidth)
     return {r.right, r.bottom};
 }
 
-// Lays the box out round its question, the buttons centred below it, and centres it on the
-// work area of the owner's screen.
+// Lays the box out round its question, the buttons centred below it, and centres it on its
+// owner, kept on the work area of the owner's screen.
 void Layout(HWND box)
 {
     RECT units{7, 7, 50, 14};
@@ -132,8 +133,14 @@ void Layout(HWND box)
                        static_cast<DWORD>(GetWindowLongW(box, GWL_EXSTYLE)));
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;
-    SetWindowPos(box, nullptr, work.left + (work.right - work.left - width) / 2,
-                 work.top + (work.bottom - work.top - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    const HWND owner = GetWindow(box, GW_OWNER);
+    RECT around = work;
+    if (owner)
+        GetWindowRect(owner, &around);
+    const TRect place = TBoxPlacement::CentredOn({around.left, around.top, around.right - around.left, around.bottom - around.top},
+                                                 width, height,
+                                                 {work.left, work.top, work.right - work.left, work.bottom - work.top});
+    SetWindowPos(box, nullptr, place.X, place.Y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 INT_PTR CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam)

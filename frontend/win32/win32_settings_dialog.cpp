@@ -242,6 +242,9 @@ void TWin32SettingsDialog::InitDialog()
     for (int n = 1; n <= UpDownCount; ++n) {
         const HWND upDown = Control(UpDownIds[n - 1]);
         const TUpDownModel& field = Model.UpDown(n);
+        // Before the buddy is set: the control hooks the buddy's keys as its style then says.
+        const LONG style = GetWindowLongW(upDown, GWL_STYLE);
+        SetWindowLongW(upDown, GWL_STYLE, TModel::Field(n).ArrowKeys ? style | UDS_ARROWKEYS : style & ~UDS_ARROWKEYS);
         SendMessageW(upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(EditIds[n - 1])), 0);
         SendMessageW(upDown, UDM_SETRANGE32, field.Min(), field.Max());
         // One step a press however long it is held, as the model steps.
@@ -262,8 +265,49 @@ void TWin32SettingsDialog::InitDialog()
     SetFonts();
     LayOut();
     PlaceHideField();
-    Routines.FormCreate();
+    SetTabOrder();
+    // Placed before the load, so that what it has to tell stands over the dialog.
     CentreOnOwnersScreen();
+    Routines.FormCreate();
+}
+
+std::vector<int> TWin32SettingsDialog::ControlIds(TDialogControl control)
+{
+    const int n = control.Number;
+    switch (control.Kind) {
+    case TDialogControl::RadioGroup: return {RadioIds.begin(), RadioIds.end()};
+    case TDialogControl::Edit: return {EditIds[n - 1]};
+    case TDialogControl::UpDown: return {UpDownIds[n - 1]};
+    case TDialogControl::CheckBox: return {CheckBoxIds[n - 1]};
+    case TDialogControl::ListBox: return {IDC_LISTBOX1};
+    case TDialogControl::PageControl: return {IDC_SETTEI_TAB};
+    case TDialogControl::Button: {
+        constexpr int buttons[] = {IDC_BUTTON1, IDC_BUTTON2, IDC_BUTTON3, IDC_BUTTON4, IDC_BUTTON5, IDC_BUTTON6};
+        return {buttons[n - 1]};
+    }
+    case TDialogControl::None: break;
+    }
+    return {};
+}
+
+void TWin32SettingsDialog::SetTabOrder()
+{
+    // The dialog manager's Tab follows the order of the child windows: the buttons below the
+    // pages, the page control, then each page's controls as the settings table places them.
+    // The controls that take no part keep their order below these.
+    std::vector<int> order;
+    for (const TDialogControl& control : DialogTabOrder(pgWaveFile))
+        for (int id : ControlIds(control))
+            order.push_back(id);
+    for (int page = pgJihoTimer; page < DialogPageCount; ++page)
+        for (const TDialogControl& control : PageTabOrder(static_cast<TDialogPage>(page)))
+            for (int id : ControlIds(control))
+                order.push_back(id);
+    HWND after = HWND_TOP;
+    for (int id : order) {
+        SetWindowPos(Control(id), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = Control(id);
+    }
 }
 
 void TWin32SettingsDialog::SetFonts()
@@ -275,13 +319,13 @@ void TWin32SettingsDialog::SetFonts()
               IDC_LABEL16, IDC_EDIT16, IDC_LABEL21, IDC_LABEL22}},
         {19, {IDC_CHECKBOX4, IDC_CHECKBOX5, IDC_CHECKBOX6, IDC_CHECKBOX7, IDC_CHECKBOX8, IDC_LABEL19, IDC_LABEL20,
               IDC_LABEL1, IDC_LABEL2, IDC_LABEL3, IDC_LABEL4, IDC_LABEL5, IDC_LABEL6, IDC_LABEL7, IDC_LABEL8,
-              IDC_LABEL9, IDC_LABEL11, IDC_LABEL12, IDC_LABEL14, IDC_LABEL15, IDC_LABEL17, IDC_LABEL18}},
+              IDC_LABEL9, IDC_LABEL11, IDC_LABEL12, IDC_LABEL14, IDC_LABEL15, IDC_LABEL17, IDC_LABEL18,
+              IDC_EDIT1, IDC_EDIT2, IDC_EDIT3, IDC_EDIT4, IDC_EDIT5, IDC_EDIT6, IDC_EDIT7, IDC_EDIT8, IDC_EDIT9,
+              IDC_EDIT10, IDC_EDIT11, IDC_EDIT12, IDC_EDIT13, IDC_EDIT14, IDC_EDIT15}},
     };
     for (const auto& [pixels, ids] : sizes)
         for (int id : ids)
             SendMessageW(Control(id), WM_SETFONT, reinterpret_cast<WPARAM>(Font(pixels)), FALSE);
-    for (int n = 1; n < TModel::HideField; ++n)
-        SendMessageW(Control(EditIds[n - 1]), WM_SETFONT, reinterpret_cast<WPARAM>(Font(19)), FALSE);
     SendMessageW(Control(IDC_LISTBOX1), LB_SETITEMHEIGHT, 0, Scale(ListRowHeight));
 }
 
@@ -320,9 +364,8 @@ void TWin32SettingsDialog::LayOut()
         MoveWindow(Control(d.Id), (onPage ? pageArea.left : 0) + Scale(d.X), (onPage ? pageArea.top : 0) + Scale(d.Y),
                    Scale(d.Width), Scale(d.Height), FALSE);
     }
-    // The tab control and the panel lie under the controls drawn on them.
-    for (int id : {IDC_PANEL1, IDC_SETTEI_TAB})
-        SetWindowPos(Control(id), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // The panel lies under the buttons drawn on it.
+    SetWindowPos(Control(IDC_PANEL1), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TWin32SettingsDialog::PlaceHideField()
@@ -356,19 +399,48 @@ void TWin32SettingsDialog::PlaceHideField()
     measures.EditWidth = editPlace.right - editPlace.left;
     measures.UpDownWidth = upDownPlace.right - upDownPlace.left;
     const int editWidth = measures.EditWidth;
+    const int upDownWidth = measures.UpDownWidth;
     const int left = TSettingsDialogRoutines::HideFieldLeft(measures);
-    // The template puts the pair above the check box already; moving them to the top would
-    // also make them the dialog's first Tab stops.
     SetWindowPos(edit, nullptr, left, editPlace.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowPos(upDown, nullptr, left + editWidth, editPlace.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The box comes before the pair in the Tab order, so it lies above them: it leaves their
+    // place to them, for drawing and for the mouse.
+    RECT pair{left, editPlace.top, left + editWidth + upDownWidth, editPlace.bottom};
+    MapWindowPoints(Dialog, box, reinterpret_cast<POINT*>(&pair), 2);
+    RECT whole;
+    GetWindowRect(box, &whole);
+    const HRGN shape = CreateRectRgn(0, 0, whole.right - whole.left, whole.bottom - whole.top);
+    const HRGN hole = CreateRectRgnIndirect(&pair);
+    CombineRgn(shape, shape, hole, RGN_DIFF);
+    DeleteObject(hole);
+    SetWindowRgn(box, shape, FALSE);
 }
 
 void TWin32SettingsDialog::ShowPage(int page)
 {
     SendMessageW(Control(IDC_SETTEI_TAB), TCM_SETCURSEL, page, 0);
-    for (const TDesigned& d : Designed)
-        if (const int on = PageOf(d.Id); on >= 0)
-            ShowWindow(Control(d.Id), on == page ? SW_SHOWNA : SW_HIDE);
+    const HWND tabs = Control(IDC_SETTEI_TAB);
+    RECT whole;
+    GetWindowRect(tabs, &whole);
+    const HRGN shape = CreateRectRgn(0, 0, whole.right - whole.left, whole.bottom - whole.top);
+    for (const TDesigned& d : Designed) {
+        const int on = PageOf(d.Id);
+        if (on < 0)
+            continue;
+        const HWND control = Control(d.Id);
+        ShowWindow(control, on == page ? SW_SHOWNA : SW_HIDE);
+        if (on != page)
+            continue;
+        // The page control comes before its pages' controls in the Tab order, so it lies
+        // above them: it leaves the shown page's controls their places.
+        RECT place;
+        GetWindowRect(control, &place);
+        OffsetRect(&place, -whole.left, -whole.top);
+        const HRGN hole = CreateRectRgnIndirect(&place);
+        CombineRgn(shape, shape, hole, RGN_DIFF);
+        DeleteObject(hole);
+    }
+    SetWindowRgn(tabs, shape, TRUE);
 }
 
 void TWin32SettingsDialog::CentreOnOwnersScreen()
@@ -465,7 +537,7 @@ void TWin32SettingsDialog::Stepped(int upDown, int delta)
 
 void TWin32SettingsDialog::ShowError(const std::string& text)
 {
-    MessageBoxW(Dialog, Wide(text).c_str(), Wide(TUserTexts::MessageCaption).c_str(), MB_OK | MB_ICONERROR);
+    TWin32StoreReport::ShowCentred(Dialog, Wide(text), Wide(TUserTexts::MessageCaption).c_str(), MB_OK | MB_ICONERROR);
 }
 
 void TWin32SettingsDialog::ShowHelp(const std::string& path)

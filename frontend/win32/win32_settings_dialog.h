@@ -10,6 +10,7 @@
 #include "settings_dialog_model.h"
 #include "settings_dialog_routines.h"
 #include "settings_dialog_window.h"
+#include "settings_fields.h"
 #include "settings_store.h"
 #include "sound_player.h"
 
@@ -80,6 +81,9 @@ private:
     void SetFonts();
     void LayOut();
     void PlaceHideField();
+    void SetTabOrder();
+    // The ids that stand for a control of the settings table (RadioGroup1: its four items).
+    static std::vector<int> ControlIds(TDialogControl control);
     void CentreOnOwnersScreen();
     void MirrorField(int upDown);
     void MirrorChimeIndex();

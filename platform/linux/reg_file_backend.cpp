@@ -500,6 +500,8 @@ bool TRegFileBackend::SetValue(const std::string& name, const TRegValue& value)
     return true;
 }
 
+std::string TRegFileBackend::WhereKept(const std::string&) const { return File.string(); }
+
 std::vector<std::string> TRegFileBackend::TakeNotices() { return std::exchange(Notices, {}); }
 
 bool TRegFileBackend::Commit()

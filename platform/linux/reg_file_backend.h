@@ -32,6 +32,7 @@ public:
     bool SetValue(const std::string& name, const TRegValue& value) override;
     std::vector<std::string> TakeNotices() override;
     std::string TakeFailure() override;
+    std::string WhereKept(const std::string& path) const override;
 
 private:
     bool Lock(bool createFolder);

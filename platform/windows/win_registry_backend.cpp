@@ -167,4 +167,10 @@ bool TWinRegistryBackend::SetValue(const std::string& name, const TRegValue& val
     return status == ERROR_SUCCESS;
 }
 
+std::string TWinRegistryBackend::WhereKept(const std::string& path) const
+{
+    const std::string below = !path.empty() && path[0] == '\\' ? path : "\\" + path;
+    return Root == HKEY_CURRENT_USER ? "HKEY_CURRENT_USER" + below : below;
+}
+
 }  // namespace mirtel

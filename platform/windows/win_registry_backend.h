@@ -28,6 +28,8 @@ public:
     std::optional<TRegValue> GetValue(const std::string& name) override;
     bool SetValue(const std::string& name, const TRegValue& value) override;
     std::string TakeFailure() override;
+    // The key's full name in the registry editor's form; below another root, its path there.
+    std::string WhereKept(const std::string& path) const override;
 
 private:
     // The refusal of a write, with the cause; the values before it in this access are kept.

@@ -251,6 +251,8 @@ check "いいえ closes the question" test -z "$(xdotool search --onlyvisible --
 check "いいえ leaves the clock running" kill -0 "$pid"
 check "いいえ writes nothing" test "$(reg_values)" = 35
 # A second opening shows what was saved, on the page the first left; 変更破棄 writes nothing.
+# The alarms are switched on meanwhile, so that their fields are Tab stops.
+for timer in Timer1 Timer2 Timer3; do wine reg add "$key" /v $timer /t REG_DWORD /d 1 /f >/dev/null 2>&1; done
 xdotool mousemove 310 208 click 3
 sleep 0.8
 xdotool key Down Return
@@ -264,6 +266,23 @@ check "it opens again on the page last chosen" \
 probe press 1366 up
 for _ in $(seq 20); do [ "$(dialog_value 1366.pos)" = 4 ] && break; sleep 0.1; done
 check "the up arrow steps it to 4 before the change is thrown away" test "$(dialog_value 1366.pos)" = 4
+
+# The Tab key of each page: 保存終了, 変更破棄, Ｈｅｌｐ, the page control, then the page's controls
+# in the designed order (the up-downs are no Tab stops; the chime's items are one).
+declare -A tab_order=(
+  [0]="902 903 904 900 1001 1002 1003 1004"
+  [1]="902 903 904 900 1111 1131 1132 1133 1134 1135 1136 1137 1138 1139 1121 1122 1123"
+  [2]="902 903 904 900 1240 1241 1242 1243 1244 1245"
+  [3]="902 903 904 900 1304 1305 1306 1307 1346 1308"
+  [4]="902 903 904 900"
+)
+for page in 0 1 2 3 4; do
+  for _ in $(seq 20); do [ "$(dialog_value 900.current)" = $page ] && break; sleep 0.1; done
+  check "the Tab order of page $page is the designed one" test "$(probe taborder)" = "${tab_order[$page]}"
+  xdotool key ctrl+Tab
+done
+check "the hide field's up-down alone steps on the arrow keys" \
+  bash -c '[ "$1 $2 $3" = "1 0 0" ]' _ "$(probe arrowkeys 1366)" "$(probe arrowkeys 1151)" "$(probe arrowkeys 1260)"
 probe click 903
 for _ in $(seq 100); do [ -z "$(xdotool search --onlyvisible --name '^設定$' 2>/dev/null)" ] && break; sleep 0.05; done
 check "変更破棄 closes the dialog" test -z "$(xdotool search --onlyvisible --name '^設定$' 2>/dev/null)"
@@ -274,6 +293,85 @@ sleep 0.8
 xdotool key Up Return
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
 check "終了 ends the clock after the dialog" bash -c '! kill -0 "$1" 2>/dev/null' _ "$pid"
+
+# One value spoilt by another program, the user's own countdown, alarm and year beside it: one
+# box at the start, centred on the clock, naming the value and the key; none when the dialog
+# opens or closes; 保存終了 keeps every value of the user's.
+wine reg add "$key" /v Jiho /t REG_SZ /d abc /f >/dev/null 2>&1
+for pair in DM1=7 H1=6 M1=30 Timer1=1 Timer2=0 Timer3=0 Option5=1; do
+  wine reg add "$key" /v "${pair%=*}" /t REG_DWORD /d "${pair#*=}" /f >/dev/null 2>&1
+done
+wine "$clock" >/dev/null 2>&1 &
+pid=$!
+for _ in $(seq 300); do [ "$(probe boxes | sed -n 's/^count=//p')" = 1 ] && break; sleep 0.05; done
+probe boxes > "$WINEPREFIX/boxes.txt"
+box_field() { sed -n "s/^$1=//p" "$WINEPREFIX/boxes.txt"; }
+check "a spoilt value is told in one box at the start" test "$(box_field count)" = 1
+check "the box names the value with its fault" grep -q "'Jiho' のﾃﾞｰﾀ型が不正です" "$WINEPREFIX/boxes.txt"
+check "the box says where the settings are" grep -qF 'HKEY_CURRENT_USER\Software\Kelo\MIRTEL' "$WINEPREFIX/boxes.txt"
+check "the box says what 保存終了 does" grep -q '保存終了' "$WINEPREFIX/boxes.txt"
+check "the box is centred on the clock" bash -c '
+  read -r bx by bw bh <<< "$1"; read -r ox oy ow oh <<< "$2"
+  dx=$(( (bx + bw / 2) - (ox + ow / 2) )); dy=$(( (by + bh / 2) - (oy + oh / 2) ))
+  [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]' _ "$(box_field box)" "$(box_field owner)"
+echo "start-up box at $(box_field box), clock at $(box_field owner)"
+probe boxes ok >/dev/null
+window=
+for _ in $(seq 300); do
+  window=$(xdotool search --onlyvisible --name '^時計$' 2>/dev/null | head -1)
+  [ -n "$window" ] && break
+  sleep 0.05
+done
+check "the clock comes up once the box is answered" test -n "$window"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + 20)) $((Y + HEIGHT - 32 + 8)) click 3
+sleep 0.8
+xdotool key Down Return
+for _ in $(seq 100); do xdotool search --onlyvisible --name '^設定$' >/dev/null 2>&1 && break; sleep 0.05; done
+sleep 0.5
+check "the dialog's opening tells nothing again" test "$(probe boxes | sed -n 's/^count=//p')" = 0
+probe dialog > "$WINEPREFIX/dialog.txt"
+check "the dialog shows the user's countdown, alarm and year" \
+  bash -c '[ "$1 $2 $3 $4 $5" = "7 6 30 1 1" ]' _ "$(dialog_field 1240.text)" "$(dialog_field 1131.text)" \
+  "$(dialog_field 1132.text)" "$(dialog_field 1121.check)" "$(dialog_field 1308.check)"
+check "the spoilt chime mode shows its start value, なし" test "$(dialog_field 1111.check)" = 1
+probe click 902
+for _ in $(seq 100); do [ -z "$(xdotool search --onlyvisible --name '^設定$' 2>/dev/null)" ] && break; sleep 0.05; done
+sleep 0.5
+check "closing the dialog tells nothing again" test "$(probe boxes | sed -n 's/^count=//p')" = 0
+check "保存終了 keeps the user's values" \
+  bash -c '[ "$1 $2 $3 $4 $5" = "7 6 30 1 1" ]' _ "$(reg_dword DM1)" "$(reg_dword H1)" "$(reg_dword M1)" \
+  "$(reg_dword Timer1)" "$(reg_dword Option5)"
+check "保存終了 writes the chime mode back as a number" test "$(reg_dword Jiho)" = 0
+# A value spoilt while the clock runs is told when the dialog meets it, over the dialog, and
+# not again when the clock reloads after the dialog.
+wine reg add "$key" /v DS3 /t REG_SZ /d x /f >/dev/null 2>&1
+xdotool mousemove $((X + 20)) $((Y + HEIGHT - 32 + 8)) click 3
+sleep 0.8
+xdotool key Down Return
+for _ in $(seq 300); do [ "$(probe boxes | sed -n 's/^count=//p')" = 1 ] && break; sleep 0.05; done
+probe boxes > "$WINEPREFIX/boxes.txt"
+check "the dialog tells of the new fault in one box" test "$(box_field count)" = 1
+check "the box names the new fault alone" \
+  bash -c 'grep -q "'"'DS3' のﾃﾞｰﾀ型が不正です"'" "$1" && ! grep -q Jiho "$1"' _ "$WINEPREFIX/boxes.txt"
+check "the box is centred on the dialog" bash -c '
+  read -r bx by bw bh <<< "$1"; read -r ox oy ow oh <<< "$2"
+  dx=$(( (bx + bw / 2) - (ox + ow / 2) )); dy=$(( (by + bh / 2) - (oy + oh / 2) ))
+  [ "$ow" -gt 300 ] && [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]' _ "$(box_field box)" "$(box_field owner)"
+echo "dialog's box at $(box_field box), dialog at $(box_field owner)"
+probe boxes ok >/dev/null
+for _ in $(seq 100); do xdotool search --onlyvisible --name '^設定$' >/dev/null 2>&1 && break; sleep 0.05; done
+sleep 0.5
+probe click 903
+for _ in $(seq 100); do [ -z "$(xdotool search --onlyvisible --name '^設定$' 2>/dev/null)" ] && break; sleep 0.05; done
+sleep 0.5
+check "the reload after 変更破棄 tells nothing again" test "$(probe boxes | sed -n 's/^count=//p')" = 0
+xdotool mousemove $((X + 20)) $((Y + HEIGHT - 32 + 8)) click 3
+sleep 0.8
+xdotool key Up Return
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+check "終了 ends the clock" bash -c '! kill -0 "$1" 2>/dev/null' _ "$pid"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -8,6 +8,12 @@
 //   clock_probe.exe rect ID      the screen rectangle of the dialog's control ID: X Y WIDTH HEIGHT
 //   clock_probe.exe menu         the open popup menu: shown=0|1 and its screen rectangle
 //   clock_probe.exe box          the open confirmation box "確認": its buttons, default and close box
+//   clock_probe.exe taborder     the ids the dialog's Tab key goes through from 保存終了, as
+//                                the dialog manager finds them, on one line
+//   clock_probe.exe arrowkeys ID whether the up-down control ID steps on the arrow keys: 0 or 1
+//   clock_probe.exe boxes [ok]   the shown message boxes captioned MIRTEL: how many, and for each
+//                                its rectangle, its owner's and its text (UTF-8); with ok, each
+//                                is answered OK
 #include <windows.h>
 #include <commctrl.h>
 
@@ -135,6 +141,42 @@ int Box()
     return 0;
 }
 
+struct TBoxes {
+    bool Answer = false;
+    int Count = 0;
+};
+
+void PrintRect(const char* name, HWND window)
+{
+    RECT r{};
+    GetWindowRect(window, &r);
+    std::printf("%s=%ld %ld %ld %ld\n", name, r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+BOOL CALLBACK PrintBox(HWND window, LPARAM found)
+{
+    wchar_t kind[16] = {}, caption[16] = {};
+    GetClassNameW(window, kind, 16);
+    GetWindowTextW(window, caption, 16);
+    if (std::wcscmp(kind, L"#32770") != 0 || std::wcscmp(caption, L"MIRTEL") != 0 || !IsWindowVisible(window))
+        return TRUE;
+    auto& boxes = *reinterpret_cast<TBoxes*>(found);
+    ++boxes.Count;
+    PrintRect("box", window);
+    PrintRect("owner", GetWindow(window, GW_OWNER));
+    wchar_t text[2048] = {};
+    // The message's static control.
+    GetDlgItemTextW(window, 0xFFFF, text, 2048);
+    char utf8[8192] = {};
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+    std::printf("text=");
+    std::fwrite(utf8, 1, bytes > 0 ? static_cast<std::size_t>(bytes - 1) : 0, stdout);
+    std::printf("\n");
+    if (boxes.Answer)
+        PostMessageW(window, WM_COMMAND, IDOK, 0);
+    return TRUE;
+}
+
 int Dialog(const std::wstring& command, int argc, wchar_t** argv)
 {
     const HWND dialog = SettingsDialog();
@@ -149,6 +191,18 @@ int Dialog(const std::wstring& command, int argc, wchar_t** argv)
         EnumChildWindows(dialog, &PrintControl, 0);
         return 0;
     }
+    if (command == L"taborder") {
+        const HWND first = GetDlgItem(dialog, IDC_BUTTON1);
+        HWND at = first;
+        for (int i = 0; i < 100 && at; ++i) {
+            std::printf(i ? " %d" : "%d", GetDlgCtrlID(at));
+            at = GetNextDlgTabItem(dialog, at, FALSE);
+            if (at == first)
+                break;
+        }
+        std::printf("\n");
+        return 0;
+    }
     const HWND control = argc >= 3 ? GetDlgItem(dialog, _wtoi(argv[2])) : nullptr;
     if (!control)
         return 1;
@@ -160,6 +214,8 @@ int Dialog(const std::wstring& command, int argc, wchar_t** argv)
         const LPARAM at = MAKELPARAM(r.right / 2, std::wstring(argv[3]) == L"up" ? r.bottom / 4 : r.bottom * 3 / 4);
         PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
         PostMessageW(control, WM_LBUTTONUP, 0, at);
+    } else if (command == L"arrowkeys") {
+        std::printf("%d\n", (GetWindowLongW(control, GWL_STYLE) & UDS_ARROWKEYS) != 0);
     } else if (command == L"rect") {
         RECT r;
         GetWindowRect(control, &r);
@@ -183,7 +239,15 @@ int wmain(int argc, wchar_t** argv)
         return Menu();
     if (command == L"box")
         return Box();
-    if (command == L"dialog" || command == L"click" || command == L"press" || command == L"rect")
+    if (command == L"boxes") {
+        TBoxes boxes;
+        boxes.Answer = argc > 2 && std::wstring(argv[2]) == L"ok";
+        EnumWindows(&PrintBox, reinterpret_cast<LPARAM>(&boxes));
+        std::printf("count=%d\n", boxes.Count);
+        return 0;
+    }
+    if (command == L"dialog" || command == L"click" || command == L"press" || command == L"rect" ||
+        command == L"taborder" || command == L"arrowkeys")
         return Dialog(command, argc, argv);
     const HWND window = FindWindowW(ClassName, nullptr);
     if (!window) {

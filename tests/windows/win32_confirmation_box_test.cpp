@@ -41,7 +41,7 @@ public:
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.lpszClassName = L"MIRTEL.Test.BoxOwner";
         RegisterClassW(&windowClass);
-        Window = CreateWindowExW(0, windowClass.lpszClassName, L"owner", WS_OVERLAPPEDWINDOW, 100, 100, 200, 100,
+        Window = CreateWindowExW(0, windowClass.lpszClassName, L"owner", WS_OVERLAPPEDWINDOW, 300, 250, 200, 100,
                                  nullptr, nullptr, windowClass.hInstance, nullptr);
         SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         // A box that is never answered must not hold the test for ever.
@@ -118,11 +118,11 @@ TEST(ConfirmationBox, ShowsTheQuestionWithJapaneseYesAndNoWhateverTheSystemsLang
     EXPECT_TRUE(seen.HasSystemMenu);
     ASSERT_NE(seen.CloseState, static_cast<UINT>(-1)) << "no Close in the system menu";
     EXPECT_EQ(seen.CloseState & (MF_GRAYED | MF_DISABLED), 0u);
-    // Centred on the screen's work area.
-    RECT work;
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    EXPECT_NEAR((seen.Box.left + seen.Box.right) / 2, (work.left + work.right) / 2, 1);
-    EXPECT_NEAR((seen.Box.top + seen.Box.bottom) / 2, (work.top + work.bottom) / 2, 1);
+    // Centred on the window it belongs to, which stands well inside the screen.
+    RECT around;
+    GetWindowRect(owner.Window, &around);
+    EXPECT_NEAR((seen.Box.left + seen.Box.right) / 2, (around.left + around.right) / 2, 1);
+    EXPECT_NEAR((seen.Box.top + seen.Box.bottom) / 2, (around.top + around.bottom) / 2, 1);
 }
 
 struct TAnswerCase {

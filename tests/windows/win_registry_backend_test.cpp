@@ -239,28 +239,36 @@ TEST_F(WinRegistry, SaveWindowPositionWritesTopAndLeftOnly)
     EXPECT_EQ(Live.HideSeconds, 77);
 }
 
-TEST_F(WinRegistry, WrongTypeAndMissingValueStopTheOperationWithTheirMessages)
+TEST_F(WinRegistry, WrongTypeAndMissingValueCostOnlyTheirOwnField)
 {
     FirstRunThenSave();
     SetDword(L"Sound3", 1);
-    EXPECT_EQ(ErrorOf([&] { Store.ReloadSettings(Live); }), "'Sound3' のﾃﾞｰﾀ型が不正です");
-    EXPECT_EQ(ErrorOf([&] { Store.LoadDialogValues(Dialog); }), "'Sound3' のﾃﾞｰﾀ型が不正です");
+    SetDword(L"DM3", 12);
+    EXPECT_EQ(ErrorOf([&] { Store.ReloadSettings(Live); }), "");
+    EXPECT_EQ(Store.TakeUntoldFaults(), (std::vector<TReadFault>{{"Sound3", "'Sound3' のﾃﾞｰﾀ型が不正です"}}));
+    EXPECT_EQ(Live.Countdowns[2].Minutes, 12);
     SetRaw(L"Sound3", REG_SZ, L"", 0);
     ASSERT_EQ(RegDeleteKeyValueW(Root, Key.c_str(), L"M2"), ERROR_SUCCESS);
-    EXPECT_EQ(ErrorOf([&] { Store.LoadDialogValues(Dialog); }), "'M2' の取得に失敗しました");
+    Dialog.Positions[4] = 44;
+    EXPECT_EQ(ErrorOf([&] { Store.LoadDialogValues(Dialog); }), "");
+    EXPECT_EQ(Store.TakeUntoldFaults(), (std::vector<TReadFault>{{"M2", "'M2' の取得に失敗しました"}}));
+    EXPECT_EQ(Dialog.Positions[4], 0);
+    EXPECT_EQ(Dialog.Positions[13], 12);
+    EXPECT_EQ(Store.WhereKept(), "\\Software\\Kelo\\MIRTEL");
 }
 
 TEST_F(WinRegistry, AKeyDeletedWhileRunningFailsEachOperationAtItsFirstValue)
 {
     FirstRunThenSave();
     ASSERT_EQ(RegDeleteTreeW(Root, L"Software\\Kelo"), ERROR_SUCCESS);
-    // Each save says why it failed and what happens next.
+    // Each save says why it failed and what happens next; each load notes its faults.
     const std::string why = "' がないため保存できません。何も保存されていません。キーは次に時計を起動したときに初期設定で作られます。";
     EXPECT_EQ(ErrorOf([&] { Store.SaveWindowPosition(Window); }),
               "'Top' の設定に失敗しました\nレジストリ キー '" + std::string(TSettingsStore::KeyPath) + why);
     EXPECT_EQ(ErrorOf([&] { Store.SaveDialogValues(Dialog, Window); }),
               "'Sound1' の設定に失敗しました\nレジストリ キー '" + std::string(TSettingsStore::KeyPath) + why);
-    EXPECT_EQ(ErrorOf([&] { Store.ReloadSettings(Live); }), "'Jiho' の取得に失敗しました");
+    EXPECT_EQ(ErrorOf([&] { Store.ReloadSettings(Live); }), "");
+    EXPECT_EQ(Store.TakeUntoldFaults().front(), (TReadFault{"Jiho", "'Jiho' の取得に失敗しました"}));
     EXPECT_FALSE(Backend.KeyExists(TSettingsStore::KeyPath));
     // The next start makes it again.
     Store.LoadAtStartup(Live, Window);
