@@ -276,6 +276,12 @@ declare -A tab_order=(
   [3]="902 903 904 900 1304 1305 1306 1307 1346 1308"
   [4]="902 903 904 900"
 )
+# The dialog opened again on the page last chosen: Ctrl+Tab goes round to the first.
+for _ in $(seq 5); do
+  [ "$(dialog_value 900.current)" = 0 ] && break
+  xdotool key ctrl+Tab
+  sleep 0.2
+done
 for page in 0 1 2 3 4; do
   for _ in $(seq 20); do [ "$(dialog_value 900.current)" = $page ] && break; sleep 0.1; done
   check "the Tab order of page $page is the designed one" test "$(probe taborder)" = "${tab_order[$page]}"
