@@ -6,12 +6,13 @@
 #include <QWidget>
 
 #include "box_placement.h"
+#include "user_texts.h"
 
 namespace {
 
 void Show(QWidget* owner, QMessageBox::Icon icon, const QString& text)
 {
-    QMessageBox box(icon, QStringLiteral("MIRTEL"), text, QMessageBox::Ok, owner);
+    QMessageBox box(icon, QString::fromUtf8(mirtel::TUserTexts::MessageCaption), text, QMessageBox::Ok, owner);
     if (owner) {
         // On the window the box belongs to, shown yet or not (a load at its opening), rather
         // than wherever the window manager puts a box whose parent is not yet mapped.

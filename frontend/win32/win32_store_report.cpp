@@ -9,6 +9,7 @@
 #include <string>
 
 #include "box_placement.h"
+#include "user_texts.h"
 #include "wide_text.h"
 
 namespace mirtel {
@@ -68,8 +69,9 @@ int TWin32StoreReport::ShowCentred(HWND owner, const std::wstring& text, const w
 bool TWin32StoreReport::Run(HWND owner, TSettingsStore& store, const std::function<void()>& operation)
 {
     const TStoreReporter::TOutcome outcome = TStoreReporter::Run(store, operation);
+    const std::wstring caption = WideFromUtf8(TUserTexts::MessageCaption).value_or(L"");
     for (const TStoreMessage& message : outcome.Messages)
-        ShowCentred(owner, WideFromUtf8(message.Text).value_or(L""), L"MIRTEL",
+        ShowCentred(owner, WideFromUtf8(message.Text).value_or(L""), caption.c_str(),
                     MB_OK | (message.Kind == TStoreMessage::Error ? MB_ICONERROR : MB_ICONWARNING));
     return outcome.Succeeded;
 }
