@@ -75,8 +75,8 @@ enum class TAct {
 
 struct TStep {
     TAct Act;
-    std::string Name;
-    std::string Text;
+    std::string Name{};
+    std::string Text{};
     int Number = 0;
     int Number2 = 0;
     // For Tick and At.
@@ -84,7 +84,7 @@ struct TStep {
 };
 
 struct TUserCase {
-    std::string Name;
+    std::string Name{};
     std::vector<TStep> Steps;
 };
 
