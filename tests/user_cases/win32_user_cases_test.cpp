@@ -137,7 +137,6 @@ public:
         MSG message;
         while (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
         }
-        ReleaseShift();
         SetZone(OldZone ? *OldZone : "");
         _tzset();
     }
@@ -225,26 +224,31 @@ public:
         case TAct::Key: {
             if (!Settled())
                 return NotYet();
-            // The keys as the focused window receives them; Shift is held in the thread's
-            // keyboard state, which the system's handling of F10 reads.
-            BYTE keys[256];
-            GetKeyboardState(keys);
-            if (step.Name == "ShiftF10") {
-                keys[VK_SHIFT] = 0x80;
-                SetKeyboardState(keys);
-                PostMessageW(Handle, WM_SYSKEYDOWN, VK_F10, 1);
-                PostMessageW(Handle, WM_SYSKEYUP, VK_F10, 0xC0000001);
-                ShiftHeld = true;
-            } else if (step.Name == "Menu") {
-                // Typed, through the system's input: the key's meaning is the system's.
+            // Typed, through the system's input: what the keys mean is the system's to say.
+            std::vector<WORD> keys;
+            if (step.Name == "ShiftF10")
+                keys = {VK_SHIFT, VK_F10};
+            else if (step.Name == "Menu")
+                keys = {VK_APPS};
+            if (!keys.empty()) {
                 SetForegroundWindow(Handle);
                 SetFocus(Handle);
-                INPUT press[2]{};
-                press[0].type = press[1].type = INPUT_KEYBOARD;
-                press[0].ki.wVk = press[1].ki.wVk = VK_APPS;
-                press[1].ki.dwFlags = KEYEVENTF_KEYUP;
-                if (SendInput(2, press, sizeof(INPUT)) != 2)
-                    return Fail("the key cannot be typed");
+                std::vector<INPUT> typed;
+                for (WORD key : keys) {
+                    INPUT press{};
+                    press.type = INPUT_KEYBOARD;
+                    press.ki.wVk = key;
+                    typed.push_back(press);
+                }
+                for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+                    INPUT release{};
+                    release.type = INPUT_KEYBOARD;
+                    release.ki.wVk = *key;
+                    release.ki.dwFlags = KEYEVENTF_KEYUP;
+                    typed.push_back(release);
+                }
+                if (SendInput(static_cast<UINT>(typed.size()), typed.data(), sizeof(INPUT)) != typed.size())
+                    return Fail("the keys cannot be typed");
             } else {
                 return Fail("no such key");
             }
@@ -253,7 +257,6 @@ public:
         case TAct::ExpectMenuOpens:
             if (!Top(L"#32768"))
                 return NotYet();
-            ReleaseShift();
             EndMenu();
             return Done();
         case TAct::Choose: return Choose(step.Text);
@@ -436,17 +439,6 @@ private:
         TClockSettings settings;
         FakeWindow position;
         TSettingsStore(Registry).LoadAtStartup(settings, position);
-    }
-
-    void ReleaseShift()
-    {
-        if (!ShiftHeld)
-            return;
-        BYTE keys[256];
-        GetKeyboardState(keys);
-        keys[VK_SHIFT] = 0;
-        SetKeyboardState(keys);
-        ShiftHeld = false;
     }
 
     // The thread's visible top-level window of that class (and, given, with that control).
@@ -681,7 +673,6 @@ private:
 
     std::optional<std::string> OldZone;
     int Dpi = 96;
-    bool ShiftHeld = false;
     FakeClock Clock;
     FakeSound Sound{Clock};
     ReadOnlyRegistry Registry;
