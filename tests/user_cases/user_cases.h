@@ -218,6 +218,29 @@ inline std::vector<TUserCase> Cases()
                       ExpectDialog(true), Page(1), ExpectFieldShows("Edit1", "15"), Type("Edit1", "12"),
                       ExpectFieldShows("Edit1", "12"), Press("Button2"), ExpectDialog(false)}});
 
+    {
+        // Every number field at its widest value, focused in turn.
+        TUserCase widest{"EveryNumberFieldShowsItsTwoDigits",
+                         {Store("Timer1", 1), Store("Timer2", 1), Store("Timer3", 1), Store("Option4", 1),
+                          Store("Hide", 10)}};
+        const char* alarms[] = {"H1", "M1", "S1", "H2", "M2", "S2", "H3", "M3", "S3"};
+        const char* countdowns[] = {"DM1", "DS1", "DM2", "DS2", "DM3", "DS3"};
+        for (int i = 0; i < 9; ++i)
+            widest.Steps.push_back(Store(alarms[i], i % 3 == 0 ? 23 : 59));
+        for (const char* name : countdowns)
+            widest.Steps.push_back(Store(name, 59));
+        for (TStep step : {Start(), RightRelease("Window"), Choose(SettingsItem), ExpectDialog(true), Page(1)})
+            widest.Steps.push_back(step);
+        for (int i = 1; i <= 9; ++i)
+            widest.Steps.push_back(ExpectFieldShows("Edit" + std::to_string(i), i % 3 == 1 ? "23" : "59"));
+        widest.Steps.push_back(Page(2));
+        for (int i = 10; i <= 15; ++i)
+            widest.Steps.push_back(ExpectFieldShows("Edit" + std::to_string(i), "59"));
+        for (TStep step : {Page(3), ExpectFieldShows("Edit16", "10"), Press("Button2"), ExpectDialog(false)})
+            widest.Steps.push_back(step);
+        cases.push_back(widest);
+    }
+
     // 03:00:00 UTC is 08:30:00 in India: the half-hour's chime in place of the hour's.
     cases.push_back({"ZoneChangeFollowedWithinASecond",
                      {Store("Jiho", 2), StoreText("Sound1", "hour.wav"), StoreText("Sound3", "half.wav"), Zone("UTC0"),
