@@ -312,11 +312,12 @@ void TWin32SettingsDialog::SetTabOrder()
 
 // The number fields are as narrow as two digits: the margins an edit takes from its font
 // leave room for one only, and a focused field then scrolls its first digit out of sight.
-// One pixel each side is set after the fonts, which set the margins again.
-static void NarrowNumberMargins(HWND dialog)
+// The edit keeps a pixel of its own inside its border; the margins are set after the fonts,
+// which set them again.
+static void ClearNumberMargins(HWND dialog)
 {
     for (int id : EditIds)
-        SendDlgItemMessageW(dialog, id, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
+        SendDlgItemMessageW(dialog, id, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
 }
 
 void TWin32SettingsDialog::SetFonts()
@@ -336,7 +337,7 @@ void TWin32SettingsDialog::SetFonts()
         for (int id : ids)
             SendMessageW(Control(id), WM_SETFONT, reinterpret_cast<WPARAM>(Font(pixels)), FALSE);
     SendMessageW(Control(IDC_LISTBOX1), LB_SETITEMHEIGHT, 0, Scale(ListRowHeight));
-    NarrowNumberMargins(Dialog);
+    ClearNumberMargins(Dialog);
 }
 
 void TWin32SettingsDialog::LayOut()

@@ -492,6 +492,8 @@ private:
                                ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
                                .marginsRemoved(edit->textMargins());
         const int needed = edit->fontMetrics().horizontalAdvance(edit->text());
+        // For the record: how much room the text leaves.
+        qInfo("%s: %d pixels of room for \"%s\", %d wide", name.c_str(), room.width() - 4, text.c_str(), needed);
         if (room.width() - 4 < needed)
             return Fail("room " + std::to_string(room.width() - 4) + " for " + std::to_string(needed) + " pixels");
         return Done();

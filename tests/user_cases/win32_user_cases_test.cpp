@@ -665,6 +665,9 @@ private:
         if (room.right - room.left < extent.cx)
             return Fail("room " + std::to_string(room.right - room.left) + " for " + std::to_string(extent.cx) +
                         " pixels");
+        // For the record: how much room the text leaves.
+        std::printf("%s: %ld pixels of room for \"%s\", %ld wide\n", name.c_str(), room.right - room.left,
+                    text.c_str(), extent.cx);
         const auto firstX = static_cast<short>(LOWORD(SendMessageW(edit, EM_POSFROMCHAR, 0, 0)));
         if (firstX < room.left)
             return Fail("the first character is scrolled out");
