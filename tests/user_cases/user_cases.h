@@ -8,8 +8,8 @@
 // under Wine each have a driver that runs every row. A driver that cannot act out a step fails
 // the row, unless it says in one line why that step cannot be shown the same way on its side.
 //
-// Times are wall-clock times of 2026-01-01 in the zone in force, UTC unless a row says
-// otherwise. Controls are named as the clock names them: SpeedButton1..5, Label1 (the date),
+// Times are instants of 2026-01-01 in UTC; the clock's zone is UTC too unless a row sets
+// another, so that they are also the times the clock shows. Controls are named as the clock names them: SpeedButton1..5, Label1 (the date),
 // Label2 (the time), Panel1, Panel2, and in the settings dialog Button1..6, ListBox1,
 // RadioGroup1, Edit1..16, CheckBox1..8, Settei_Tab.
 
