@@ -106,8 +106,9 @@ bool TUpDown::StepByKey(int key)
 
 bool TUpDown::eventFilter(QObject* watched, QEvent* event)
 {
-    // The field's own context menu takes the focus without the user leaving the field.
-    if (watched == Edit && event->type() == QEvent::FocusOut &&
+    // The field's own context menu takes the focus without the user leaving the field. A
+    // field that loses the focus because it is being destroyed is a line edit no more.
+    if (watched == Edit && event->type() == QEvent::FocusOut && qobject_cast<QLineEdit*>(watched) &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         Left();
     if (watched == Edit && ArrowKeys && isEnabled() && event->type() == QEvent::KeyPress &&
