@@ -251,10 +251,14 @@ inline std::vector<TUserCase> Cases()
                       Start(), Tick(2, 59, 59), Tick(3, 0, 0),
                       ExpectSounds("hour.wav")}});
 
+    // What was loaded shows in what the clock does: the option, and the countdown's length and
+    // sound.
     cases.push_back({"ReadOnlyStoreLoadsItsValues",
-                     {Store("DM1", 7), Store("DS1", 0), Store("Option4", 1), RefuseWrites(), Start(),
-                      Tick(9, 0, 0, 100), ExpectNoError(), At(9, 0, 0, 150), LeftClick("SpeedButton1"),
-                      Tick(9, 0, 0, 300), ExpectText("Panel1", "07:00"), ExpectExpanded(true)}});
+                     {Store("DM1", 0), Store("DS1", 2), StoreText("Sound8", "end.wav"), Store("Option1", 1),
+                      RefuseWrites(), Start(), Tick(9, 0, 0, 100), ExpectNoError(), ExpectOnTop(true),
+                      At(9, 0, 0, 150), LeftClick("SpeedButton1"), Tick(9, 0, 0, 300), ExpectText("Panel1", "00:02"),
+                      ExpectExpanded(true), Tick(9, 0, 1, 200), ExpectSounds("-"), Tick(9, 0, 2, 200),
+                      ExpectSounds("end.wav"), ExpectNoError()}});
 
     cases.push_back({"CountdownToItsEnd",
                      {Store("DM1", 0), Store("DS1", 3), StoreText("Sound8", "end.wav"), Start(), Tick(9, 0, 0, 100), At(9, 0, 0, 150),

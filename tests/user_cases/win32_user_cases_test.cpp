@@ -722,7 +722,7 @@ TEST_P(Win32UserCase, ActedOut)
     Running = nullptr;
     Driving = nullptr;
     for (const std::string& skip : run.Skipped())
-        std::printf("skipped %s\n", skip.c_str());
+        std::printf("%s: skipped %s\n", GetParam().Name.c_str(), skip.c_str());
     EXPECT_TRUE(run.Failure().empty()) << run.Failure();
 }
 
