@@ -304,10 +304,11 @@ inline std::vector<TUserCase> Cases()
                       Choose(SettingsItem), ExpectDialog(true), ExpectPage(2), ExpectFieldShows("Edit10", "3"),
                       CloseDialog(), ExpectDialog(false)}});
     cases.push_back({"DialogSavedCountdownRuns",
-                     {Start(), RightRelease("Window"), Choose(SettingsItem), ExpectDialog(true), Page(2),
+                     {StoreText("Sound8", "end.wav"), Start(), RightRelease("Window"), Choose(SettingsItem), ExpectDialog(true), Page(2),
                       Type("Edit10", "7"), Press("Button1"), ExpectDialog(false), ExpectStored("DM1", 7),
                       Tick(9, 0, 0, 100), At(9, 0, 0, 150), LeftClick("SpeedButton1"), Tick(9, 0, 0, 300),
-                      ExpectText("Panel1", "07:00")}});
+                      ExpectText("Panel1", "07:00"), Tick(9, 6, 59, 200), ExpectSounds("-"), Tick(9, 7, 0, 200),
+                      ExpectSounds("end.wav")}});
     return cases;
 }
 
