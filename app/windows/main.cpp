@@ -6,28 +6,74 @@
 #include "win_sound_player.h"
 #include "win_system_clock.h"
 #include "win_wave_output.h"
+#include "wide_text.h"
 
 // After the clock's headers: <windows.h> defines ExitWindows as a macro, which would rewrite
 // the menu commands' method of that name.
 #include <windows.h>
 #include <commctrl.h>
 
+#include <string>
+
 namespace {
 
-// One clock per session: a second start brings the running clock forward and ends.
-bool AnotherClockRuns(HANDLE& mutex)
+constexpr const wchar_t* SessionMutex = L"Local\\MIRTEL.Clock";
+// How long a second start waits for the running clock's window and then for its answer.
+constexpr DWORD AnswerMs = 2000;
+
+enum class TSecondStart { First, Answered, NotAnswering };
+
+// One clock per session: a second start brings the running clock forward and ends. A clock
+// that holds the session but does not answer (hung, or still without a window) is not waited
+// for longer; `problem` then says what happened instead of the answer.
+TSecondStart ClaimSession(HANDLE& mutex, std::string& problem)
 {
-    mutex = CreateMutexW(nullptr, FALSE, L"Local\\MIRTEL.Clock");
+    mutex = CreateMutexW(nullptr, FALSE, SessionMutex);
     if (!mutex || GetLastError() != ERROR_ALREADY_EXISTS)
-        return false;
-    if (const HWND running = FindWindowW(mirtel::TWin32ClockWindow::ClassName, nullptr)) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(running, &process);
-        // This process has just been started by the user and may hand the foreground on.
-        AllowSetForegroundWindow(process);
-        PostMessageW(running, RegisterWindowMessageW(mirtel::TWin32ClockWindow::PresentMessage), 0, 0);
+        return TSecondStart::First;
+    // The running clock makes its window a moment after taking the mutex.
+    HWND running = nullptr;
+    for (const ULONGLONG until = GetTickCount64() + AnswerMs;
+         !(running = FindWindowW(mirtel::TWin32ClockWindow::ClassName, nullptr)) && GetTickCount64() < until;)
+        Sleep(50);
+    if (!running) {
+        problem = "it has no clock window";
+        return TSecondStart::NotAnswering;
     }
-    return true;
+    DWORD process = 0;
+    GetWindowThreadProcessId(running, &process);
+    // This process has just been started by the user and may hand the foreground on.
+    AllowSetForegroundWindow(process);
+    DWORD_PTR answer = 0;
+    SetLastError(ERROR_SUCCESS);
+    if (SendMessageTimeoutW(running, RegisterWindowMessageW(mirtel::TWin32ClockWindow::PresentMessage), 0, 0,
+                            SMTO_ABORTIFHUNG, AnswerMs, &answer))
+        return TSecondStart::Answered;
+    const DWORD error = GetLastError();
+    problem = error == ERROR_SUCCESS || error == ERROR_TIMEOUT
+                  ? "the request to show itself timed out"
+                  : "the request to show itself failed (error " + std::to_string(error) + ")";
+    return TSecondStart::NotAnswering;
+}
+
+// A line on the standard error, as the Linux clock writes it: a window program has none of
+// its own unless the one who started it gave it one, so from a console the line goes to that
+// console, and started from the desktop it goes nowhere.
+void SayOnStandardError(const std::string& line)
+{
+    HANDLE out = GetStdHandle(STD_ERROR_HANDLE);
+    bool opened = false;
+    if ((!out || out == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        out = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                          nullptr);
+        opened = out != INVALID_HANDLE_VALUE;
+    }
+    if (!out || out == INVALID_HANDLE_VALUE)
+        return;
+    DWORD written = 0;
+    WriteFile(out, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    if (opened)
+        CloseHandle(out);
 }
 
 }  // namespace
@@ -35,8 +81,18 @@ bool AnotherClockRuns(HANDLE& mutex)
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
     HANDLE mutex = nullptr;
-    if (AnotherClockRuns(mutex))
+    std::string problem;
+    switch (ClaimSession(mutex, problem)) {
+    case TSecondStart::First:
+        break;
+    case TSecondStart::Answered:
         return 0;
+    case TSecondStart::NotAnswering:
+        SayOnStandardError("mirtel: " + mirtel::Utf8FromWide(SessionMutex) +
+                           " is held by a running clock, but it did not answer within " +
+                           std::to_string(AnswerMs / 1000) + " s: " + problem + "\n");
+        return 1;
+    }
 
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&controls);
