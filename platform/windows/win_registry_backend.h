@@ -11,7 +11,8 @@ struct HKEY__;
 namespace mirtel {
 
 // The two calls that open keys, RegOpenKeyExW and RegCreateKeyExW with only the arguments the
-// backend uses: a test stands in for the registry's access checks, which Wine does not make.
+// backend uses: a test stands in for a registry that refuses some access, whatever the key's
+// permissions.
 struct TRegistryOpenCalls {
     std::function<long(HKEY__* parent, const wchar_t* sub, unsigned long access, HKEY__** key)> Open;
     std::function<long(HKEY__* parent, const wchar_t* sub, unsigned long access, HKEY__** key,

@@ -396,8 +396,8 @@ TEST_F(WinRegistry, AKeyThatRefusesAllButItsValuesStillSaves)
     EXPECT_EQ(started.TopValue, 66);
 }
 
-// The same on a key whose permissions the system itself enforces. Wine keeps a key's security
-// but does not check it; there the case has nothing to show and is skipped.
+// The same on a key whose permissions the registry itself enforces (Wine's server does too). A
+// registry that keeps a key's permissions without checking them has nothing to show: skipped.
 TEST_F(WinRegistry, AKeyWhosePermissionsAllowOnlyReadingLoadsAndRefusesASave)
 {
     FirstRunThenSave();
@@ -439,7 +439,7 @@ TEST_F(WinRegistry, AKeyWhosePermissionsAllowOnlyReadingLoadsAndRefusesASave)
     const LSTATUS write = RegOpenKeyExW(Root, Key.c_str(), 0, KEY_SET_VALUE, &probe);
     if (write == ERROR_SUCCESS) {
         RegCloseKey(probe);
-        GTEST_SKIP() << "this registry does not enforce a key's permissions (Wine)";
+        GTEST_SKIP() << "this registry does not enforce a key's permissions";
     }
     ASSERT_EQ(write, ERROR_ACCESS_DENIED);
 
