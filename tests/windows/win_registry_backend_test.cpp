@@ -375,6 +375,20 @@ TEST_F(ReadOnlyKey, ASaveIsRefusedSayingTheKeyMayOnlyBeReadAndKeepsTheStoredValu
     EXPECT_EQ(ValueCount(), StoredCount);
 }
 
+// Deleted between the open, which only reads, and the first write, which opens it again.
+TEST_F(WinRegistry, AKeyDeletedAfterItWasOpenedToReadSaysItIsGoneAtTheFirstWrite)
+{
+    FirstRunThenSave();
+    ASSERT_EQ(Backend.OpenKey(TSettingsStore::KeyPath, false), TKeyOpened::Existing);
+    ASSERT_EQ(RegDeleteTreeW(Root, L"Software\\Kelo"), ERROR_SUCCESS);
+    EXPECT_FALSE(Backend.SetValue("Top", {TRegType::Dword, std::string(4, '\0')}));
+    EXPECT_EQ(Backend.TakeFailure(), "レジストリ キー '" + std::string(TSettingsStore::KeyPath) +
+                                         "' がないため保存できません。何も保存されていません。"
+                                         "キーは次に時計を起動したときに初期設定で作られます。");
+    Backend.CloseKey();
+    EXPECT_FALSE(Backend.KeyExists(TSettingsStore::KeyPath));
+}
+
 // A key whose permissions let the user read and write its values but not change the key itself
 // (its permissions, its owner, deleting it) saves as any other.
 TEST_F(WinRegistry, AKeyThatRefusesAllButItsValuesStillSaves)
