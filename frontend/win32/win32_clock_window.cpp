@@ -11,6 +11,7 @@
 #include "tick_aim.h"
 #include "wide_text.h"
 #include "win32_confirmation_box.h"
+#include "win32_dpi.h"
 #include "win32_store_report.h"
 #include "window_metrics.h"
 
@@ -37,12 +38,6 @@ constexpr TDesignedRect Panel2Rect{72, 32, 81, 25};
 constexpr int PanelTop = 32;
 
 std::wstring Wide(const std::string& text) { return WideFromUtf8(text).value_or(L""); }
-
-HFONT MakeFont(int height, int weight, const wchar_t* face)
-{
-    return CreateFontW(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
-}
 
 DWORD StyleFor(bool fixedPosition) { return fixedPosition ? WS_POPUP : WS_POPUP | WS_CAPTION; }
 
@@ -76,7 +71,7 @@ TWin32ClockWindow::~TWin32ClockWindow()
         DestroyMenu(PopupMenu1);
 }
 
-int TWin32ClockWindow::Scale(int designed) const { return MulDiv(designed, Dpi, 96); }
+int TWin32ClockWindow::Scale(int designed) const { return TWin32Dpi::Scale(designed, Dpi); }
 
 bool TWin32ClockWindow::Create()
 {
@@ -97,28 +92,19 @@ bool TWin32ClockWindow::Create()
         return false;
     PresentId = RegisterWindowMessageW(PresentMessage);
 
-    const HDC screen = GetDC(nullptr);
-    Dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-
     // "時計"
     Window = CreateWindowExW(WS_EX_TOOLWINDOW, ClassName, L"\u6642\u8a08", StyleFor(false), CW_USEDEFAULT,
                              CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
     if (!Window)
         return false;
+    Dpi = TWin32Dpi::ForWindow(Window);
 
-    ClockFont = FittingClockFont();
-    // "ＭＳ Ｐ明朝"
-    DigitButtonFont = MakeFont(Scale(15), FW_NORMAL, L"\uff2d\uff33 \uff30\u660e\u671d");
-    WordButtonFont = MakeFont(Scale(13), FW_NORMAL, L"\uff2d\uff33 \uff30\u660e\u671d");
-    for (int b = 0; b < ButtonCount; ++b) {
-        const TDesignedRect& r = ButtonRects[b];
+    for (int b = 0; b < ButtonCount; ++b)
         Buttons[b] = CreateWindowExW(0, L"BUTTON", ButtonCaptions[b], WS_CHILD | WS_VISIBLE | BS_CHECKBOX | BS_PUSHLIKE,
-                                     Scale(r.X), Scale(r.Y), Scale(r.Width), Scale(r.Height), Window,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(ButtonIdBase + b)), instance,
-                                     nullptr);
-        SendMessageW(Buttons[b], WM_SETFONT, reinterpret_cast<WPARAM>(b < 3 ? DigitButtonFont : WordButtonFont), FALSE);
-    }
+                                     0, 0, 0, 0, Window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(ButtonIdBase + b)),
+                                     instance, nullptr);
+    MakeFonts();
+    LayOutButtons();
     Panel2 = L"00:00:00";
 
     PopupMenu1 = CreatePopupMenu();
@@ -146,6 +132,41 @@ bool TWin32ClockWindow::Create()
     return true;
 }
 
+void TWin32ClockWindow::MakeFonts()
+{
+    const HFONT old[] = {ClockFont, DigitButtonFont, WordButtonFont};
+    ClockFont = FittingClockFont();
+    DigitButtonFont = Faces.Make(TWin32Fonts::TRole::Mincho, Scale(15));
+    WordButtonFont = Faces.Make(TWin32Fonts::TRole::Mincho, Scale(13));
+    for (int b = 0; b < ButtonCount; ++b)
+        SendMessageW(Buttons[b], WM_SETFONT, reinterpret_cast<WPARAM>(b < 3 ? DigitButtonFont : WordButtonFont), TRUE);
+    // The buttons let go of the old fonts first.
+    for (HFONT font : old)
+        if (font)
+            DeleteObject(font);
+}
+
+void TWin32ClockWindow::LayOutButtons()
+{
+    for (int b = 0; b < ButtonCount; ++b) {
+        const TDesignedRect& r = ButtonRects[b];
+        MoveWindow(Buttons[b], Scale(r.X), Scale(r.Y), Scale(r.Width), Scale(r.Height), TRUE);
+    }
+}
+
+void TWin32ClockWindow::ChangeDpi(int dpi, const RECT& suggested)
+{
+    Dpi = dpi;
+    MakeFonts();
+    LayOutButtons();
+    // The system's rectangle keeps the window where the user put it on the new monitor; the
+    // client height is then the designed one at the new DPI.
+    SetWindowPos(Window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetClientHeight(ClientHeight);
+    InvalidateRect(Window, nullptr, FALSE);
+}
+
 HFONT TWin32ClockWindow::FittingClockFont() const
 {
     // The design's 19-pixel bold face does not fit the widest date and time side by side in
@@ -154,7 +175,7 @@ HFONT TWin32ClockWindow::FittingClockFont() const
     const int room = Scale(TWindowMetrics::DesignedClientWidth);
     HFONT font = nullptr;
     for (int height = Scale(19); height > Scale(8); --height) {
-        font = MakeFont(height, FW_BOLD, L"MS UI Gothic");
+        font = Faces.Make(TWin32Fonts::TRole::Display, height, true);
         const HGDIOBJ old = SelectObject(dc, font);
         SIZE date{}, time{}, gap{};
         GetTextExtentPoint32W(dc, L"2000/00/00", 10, &date);
@@ -167,7 +188,7 @@ HFONT TWin32ClockWindow::FittingClockFont() const
         font = nullptr;
     }
     ReleaseDC(Window, dc);
-    return font ? font : MakeFont(Scale(8), FW_BOLD, L"MS UI Gothic");
+    return font ? font : Faces.Make(TWin32Fonts::TRole::Display, Scale(8), true);
 }
 
 void TWin32ClockWindow::FormCreate()
@@ -221,8 +242,8 @@ void TWin32ClockWindow::SetClientHeight(int height)
 {
     ClientHeight = height;
     RECT outer{0, 0, Scale(TWindowMetrics::DesignedClientWidth), Scale(height)};
-    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongW(Window, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(Window, GWL_EXSTYLE)));
+    TWin32Dpi::AdjustWindowRect(outer, static_cast<DWORD>(GetWindowLongW(Window, GWL_STYLE)),
+                                static_cast<DWORD>(GetWindowLongW(Window, GWL_EXSTYLE)), Dpi);
     SetWindowPos(Window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -465,6 +486,12 @@ LRESULT TWin32ClockWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         // The menu opens on the release.
         OpenMenu();
         return 0;
+    case WM_DPICHANGED:
+        ChangeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case WM_GETFONT:
+        // The face the date and the time are drawn in.
+        return reinterpret_cast<LRESULT>(ClockFont);
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:

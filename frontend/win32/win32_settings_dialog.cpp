@@ -8,9 +8,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "settings_dialog_ids.h"
+#include "win32_dialog_layout.h"
+#include "win32_dpi.h"
 #include "wide_text.h"
 #include "win32_store_report.h"
 
@@ -20,11 +21,7 @@ namespace {
 
 using TModel = TSettingsDialogModel;
 
-constexpr int DesignedWidth = 423;
-constexpr int DesignedHeight = 276;
 constexpr int ListRowHeight = 16;
-// "ＭＳ Ｐ明朝"
-constexpr const wchar_t* MinchoFace = L"\uff2d\uff33 \uff30\u660e\u671d";
 
 constexpr std::array<int, TModel::UpDownCount> EditIds{
     IDC_EDIT1,  IDC_EDIT2,  IDC_EDIT3,  IDC_EDIT4,  IDC_EDIT5,  IDC_EDIT6,  IDC_EDIT7,  IDC_EDIT8,
@@ -58,20 +55,6 @@ int NumberOf(const std::array<int, N>& ids, int id)
 {
     const auto at = std::find(ids.begin(), ids.end(), id);
     return at == ids.end() ? 0 : static_cast<int>(at - ids.begin()) + 1;
-}
-
-// The extended dialog template's fields: a name or an ordinal, and a string.
-const WORD* SkipNameOrOrdinal(const WORD* at, const WORD* end)
-{
-    if (at >= end)
-        return end;
-    if (*at == 0)
-        return at + 1;
-    if (*at == 0xFFFF)
-        return at + 2;
-    while (at < end && *at)
-        ++at;
-    return at + 1;
 }
 
 }  // namespace
@@ -145,7 +128,7 @@ INT_PTR CALLBACK TWin32SettingsDialog::Procedure(HWND dialog, UINT message, WPAR
     return self ? self->OnMessage(message, wParam, lParam) : FALSE;
 }
 
-int TWin32SettingsDialog::Scale(int designed) const { return MulDiv(designed, Dpi, 96); }
+int TWin32SettingsDialog::Scale(int designed) const { return TWin32Dpi::Scale(designed, Dpi); }
 
 HWND TWin32SettingsDialog::Control(int id) const { return GetDlgItem(Dialog, id); }
 
@@ -154,55 +137,16 @@ HFONT TWin32SettingsDialog::Font(int pixels)
     for (const auto& [size, font] : Fonts)
         if (size == pixels)
             return font;
-    const HFONT font = CreateFontW(-Scale(pixels), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                   DEFAULT_PITCH | FF_DONTCARE, MinchoFace);
+    const HFONT font = Faces.Make(TWin32Fonts::TRole::Mincho, Scale(pixels));
     Fonts.emplace_back(pixels, font);
     return font;
 }
 
 void TWin32SettingsDialog::InitDialog()
 {
-    const HDC screen = GetDC(nullptr);
-    Dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-
-    // The controls' designed places, read from the template itself.
-    Designed.clear();
+    Dpi = TWin32Dpi::ForWindow(Dialog);
+    TWin32Dpi::LayOutDialogItself(Dialog);
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    if (const HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(IDD_TABPAGER), RT_DIALOG)) {
-        const auto* start = static_cast<const BYTE*>(LockResource(LoadResource(instance, found)));
-        const BYTE* end = start + SizeofResource(instance, found);
-        const auto* words = reinterpret_cast<const WORD*>(start);
-        if (start && end - start > 26 && words[0] == 1 && words[1] == 0xFFFF) {
-            DWORD style;
-            std::memcpy(&style, start + 12, sizeof style);
-            const int count = words[8];
-            const auto* wordEnd = reinterpret_cast<const WORD*>(end);
-            const WORD* at = reinterpret_cast<const WORD*>(start + 26);
-            at = SkipNameOrOrdinal(at, wordEnd);  // menu
-            at = SkipNameOrOrdinal(at, wordEnd);  // class
-            at = SkipNameOrOrdinal(at, wordEnd);  // caption
-            if (style & DS_SETFONT)
-                at = SkipNameOrOrdinal(at + 3, wordEnd);  // size, weight, italic and charset, face
-            for (int i = 0; i < count; ++i) {
-                const BYTE* item = start + ((reinterpret_cast<const BYTE*>(at) - start + 3) & ~3);
-                if (item + 24 > end)
-                    break;
-                short place[4];
-                std::memcpy(place, item + 12, sizeof place);
-                DWORD id;
-                std::memcpy(&id, item + 20, sizeof id);
-                Designed.push_back({static_cast<int>(id), place[0], place[1], place[2], place[3]});
-                at = reinterpret_cast<const WORD*>(item + 24);
-                at = SkipNameOrOrdinal(at, wordEnd);  // class
-                at = SkipNameOrOrdinal(at, wordEnd);  // text
-                if (at >= wordEnd)
-                    break;
-                at = reinterpret_cast<const WORD*>(reinterpret_cast<const BYTE*>(at + 1) + *at);
-            }
-        }
-    }
 
     const HWND tabs = Control(IDC_SETTEI_TAB);
     for (int page = 0; page < PageCount; ++page) {
@@ -264,16 +208,15 @@ void TWin32SettingsDialog::SetFonts()
 
 void TWin32SettingsDialog::LayOut()
 {
-    RECT client{0, 0, Scale(DesignedWidth), Scale(DesignedHeight)};
-    AdjustWindowRectEx(&client, static_cast<DWORD>(GetWindowLongW(Dialog, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(Dialog, GWL_EXSTYLE)));
+    RECT client{0, 0, Scale(TWin32DialogLayout::ClientWidth), Scale(TWin32DialogLayout::ClientHeight)};
+    TWin32Dpi::AdjustWindowRect(client, static_cast<DWORD>(GetWindowLongW(Dialog, GWL_STYLE)),
+                                static_cast<DWORD>(GetWindowLongW(Dialog, GWL_EXSTYLE)), Dpi);
     SetWindowPos(Dialog, nullptr, 0, 0, client.right - client.left, client.bottom - client.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     const HWND tabs = Control(IDC_SETTEI_TAB);
-    for (const TDesigned& d : Designed)
-        if (d.Id == IDC_SETTEI_TAB)
-            MoveWindow(tabs, Scale(d.X), Scale(d.Y), Scale(d.Width), Scale(d.Height), FALSE);
+    if (const auto* d = TWin32DialogLayout::Find(IDC_SETTEI_TAB))
+        MoveWindow(tabs, Scale(d->X), Scale(d->Y), Scale(d->Width), Scale(d->Height), FALSE);
     // All five captions side by side, without scroll arrows, in the controls' Mincho face: the
     // largest size that fits.
     RECT tabArea;
@@ -290,7 +233,7 @@ void TWin32SettingsDialog::LayOut()
     SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&pageArea));
     PageArea = {pageArea.left, pageArea.top, pageArea.right, pageArea.bottom};
 
-    for (const TDesigned& d : Designed) {
+    for (const TWin32DialogLayout::TPlace& d : TWin32DialogLayout::Places()) {
         if (d.Id == IDC_SETTEI_TAB)
             continue;
         const bool onPage = PageOf(d.Id) >= 0;
@@ -317,7 +260,7 @@ void TWin32SettingsDialog::PlaceHideField()
     GetTextExtentPoint32W(dc, L"\u3000\u3000\u3000\u3000\u3000", 5, &gap);
     SelectObject(dc, old);
     ReleaseDC(box, dc);
-    const int textLeft = place.left + GetSystemMetrics(SM_CXMENUCHECK) + Scale(3);
+    const int textLeft = place.left + TWin32Dpi::SystemMetric(SM_CXMENUCHECK, Dpi) + Scale(3);
 
     const HWND edit = Control(IDC_EDIT16);
     const HWND upDown = Control(IDC_UPDOWN16);
@@ -334,9 +277,25 @@ void TWin32SettingsDialog::PlaceHideField()
     SetWindowPos(upDown, nullptr, left + editWidth, editPlace.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void TWin32SettingsDialog::ChangeDpi(int dpi, const RECT& suggested)
+{
+    Dpi = dpi;
+    // The controls let go of the old fonts before they are deleted.
+    std::vector<std::pair<int, HFONT>> old;
+    old.swap(Fonts);
+    SetFonts();
+    LayOut();
+    PlaceHideField();
+    for (const auto& [pixels, font] : old)
+        DeleteObject(font);
+    SetWindowPos(Dialog, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(Dialog, nullptr, TRUE);
+}
+
 void TWin32SettingsDialog::ShowPage(int page)
 {
-    for (const TDesigned& d : Designed)
+    for (const TWin32DialogLayout::TPlace& d : TWin32DialogLayout::Places())
         if (const int on = PageOf(d.Id); on >= 0)
             ShowWindow(Control(d.Id), on == page ? SW_SHOWNA : SW_HIDE);
 }
@@ -512,6 +471,9 @@ INT_PTR TWin32SettingsDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
     case WM_INITDIALOG:
         InitDialog();
+        return TRUE;
+    case WM_DPICHANGED:
+        ChangeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return TRUE;
     case WM_ERASEBKGND: {
         // Under visual styles the pages are the window colour, also where a group box leaves

@@ -9,18 +9,20 @@
 #include "settings_dialog_model.h"
 #include "settings_store.h"
 #include "sound_player.h"
+#include "win32_fonts.h"
 
 struct HWND__;
 struct HFONT__;
 struct tagMSG;
+struct tagRECT;
 
 namespace mirtel {
 
 // The settings dialog, from the resource IDD_TABPAGER. Its model keeps the settings and the
 // dialog's own copy of the sound paths; the system's controls mirror it. Both are reloaded from
 // the store each time it opens, and written back only on "保存終了".
-// The template's numbers are the design's pixels; they are scaled by DPI / 96 as the main
-// window's are.
+// The controls stand where the designed pixel table puts them, scaled by the DPI of the
+// dialog's monitor; a move to a monitor of another DPI lays them out and makes their fonts again.
 class TWin32SettingsDialog {
 public:
     struct TServices {
@@ -45,11 +47,6 @@ public:
     bool Run(HWND__* owner);
 
 private:
-    struct TDesigned {
-        int Id;
-        int X, Y, Width, Height;
-    };
-
     static long long __stdcall Procedure(HWND__* dialog, unsigned message, unsigned long long wParam,
                                          long long lParam);
     long long OnMessage(unsigned message, unsigned long long wParam, long long lParam);
@@ -62,6 +59,8 @@ private:
     void SetFonts();
     void LayOut();
     void PlaceHideField();
+    // The dialog has come onto a monitor of another DPI; suggested is the system's rectangle for it.
+    void ChangeDpi(int dpi, const tagRECT& suggested);
     void ShowPage(int page);
     void CentreOnOwnersScreen();
     void FormCreate();
@@ -90,8 +89,7 @@ private:
     // Where the pages' controls stand, in the dialog's client coordinates.
     // Left, top, right, bottom.
     std::array<long, 4> PageArea{};
-    // The controls as the template places them.
-    std::vector<TDesigned> Designed;
+    TWin32Fonts Faces;
     std::vector<std::pair<int, HFONT__*>> Fonts;
     // Set while the code fills a field, whose change is then no typing.
     bool Filling = false;
