@@ -242,8 +242,9 @@ void TWin32ClockWindow::SetClientHeight(int height)
 {
     ClientHeight = height;
     RECT outer{0, 0, Scale(TWindowMetrics::DesignedClientWidth), Scale(height)};
+    // The frame as the system draws it, at the DPI of the window's own frame.
     TWin32Dpi::AdjustWindowRect(outer, static_cast<DWORD>(GetWindowLongW(Window, GWL_STYLE)),
-                                static_cast<DWORD>(GetWindowLongW(Window, GWL_EXSTYLE)), Dpi);
+                                static_cast<DWORD>(GetWindowLongW(Window, GWL_EXSTYLE)), TWin32Dpi::ForWindow(Window));
     SetWindowPos(Window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -489,9 +490,6 @@ LRESULT TWin32ClockWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DPICHANGED:
         ChangeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
-    case WM_GETFONT:
-        // The face the date and the time are drawn in.
-        return reinterpret_cast<LRESULT>(ClockFont);
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:

@@ -22,6 +22,8 @@ namespace {
 using TModel = TSettingsDialogModel;
 
 constexpr int ListRowHeight = 16;
+// Left and right of a tab's caption.
+constexpr int TabPadding = 6;
 
 constexpr std::array<int, TModel::UpDownCount> EditIds{
     IDC_EDIT1,  IDC_EDIT2,  IDC_EDIT3,  IDC_EDIT4,  IDC_EDIT5,  IDC_EDIT6,  IDC_EDIT7,  IDC_EDIT8,
@@ -210,22 +212,24 @@ void TWin32SettingsDialog::LayOut()
 {
     RECT client{0, 0, Scale(TWin32DialogLayout::ClientWidth), Scale(TWin32DialogLayout::ClientHeight)};
     TWin32Dpi::AdjustWindowRect(client, static_cast<DWORD>(GetWindowLongW(Dialog, GWL_STYLE)),
-                                static_cast<DWORD>(GetWindowLongW(Dialog, GWL_EXSTYLE)), Dpi);
+                                static_cast<DWORD>(GetWindowLongW(Dialog, GWL_EXSTYLE)), TWin32Dpi::ForWindow(Dialog));
     SetWindowPos(Dialog, nullptr, 0, 0, client.right - client.left, client.bottom - client.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     const HWND tabs = Control(IDC_SETTEI_TAB);
     if (const auto* d = TWin32DialogLayout::Find(IDC_SETTEI_TAB))
         MoveWindow(tabs, Scale(d->X), Scale(d->Y), Scale(d->Width), Scale(d->Height), FALSE);
-    // All five captions side by side, without scroll arrows, in the controls' Mincho face: the
-    // largest size that fits.
+    // All five captions side by side, whole and without scroll arrows, in the controls' Mincho
+    // face: the largest size that fits. The captions are measured, not the tabs, which a tab
+    // control may squeeze to its width and cut.
     RECT tabArea;
     GetClientRect(tabs, &tabArea);
-    for (int pixels = 12; pixels >= 9; --pixels) {
+    SendMessageW(tabs, TCM_SETPADDING, 0, MAKELPARAM(Scale(TabPadding), Scale(3)));
+    for (int pixels = 12; pixels >= 8; --pixels) {
         SendMessageW(tabs, WM_SETFONT, reinterpret_cast<WPARAM>(Font(pixels)), FALSE);
         RECT last{};
         SendMessageW(tabs, TCM_GETITEMRECT, PageCount - 1, reinterpret_cast<LPARAM>(&last));
-        if (last.right <= tabArea.right)
+        if (last.right <= tabArea.right && TabCaptionsWidth(Font(pixels)) <= tabArea.right)
             break;
     }
     RECT pageArea = tabArea;
@@ -243,6 +247,24 @@ void TWin32SettingsDialog::LayOut()
     // The tab control and the panel lie under the controls drawn on them.
     for (int id : {IDC_PANEL1, IDC_SETTEI_TAB})
         SetWindowPos(Control(id), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+int TWin32SettingsDialog::TabCaptionsWidth(HFONT font) const
+{
+    const HWND tabs = Control(IDC_SETTEI_TAB);
+    const HDC dc = GetDC(tabs);
+    const HGDIOBJ old = SelectObject(dc, font);
+    // Each tab is its caption between two paddings and two edges; the chosen one stands out
+    // by two edges more on each side.
+    int width = 4 * GetSystemMetrics(SM_CXEDGE);
+    for (const wchar_t* caption : PageCaptions) {
+        SIZE text{};
+        GetTextExtentPoint32W(dc, caption, static_cast<int>(wcslen(caption)), &text);
+        width += text.cx + 2 * Scale(TabPadding) + 2 * GetSystemMetrics(SM_CXEDGE);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(tabs, dc);
+    return width;
 }
 
 void TWin32SettingsDialog::PlaceHideField()
@@ -280,6 +302,10 @@ void TWin32SettingsDialog::PlaceHideField()
 void TWin32SettingsDialog::ChangeDpi(int dpi, const RECT& suggested)
 {
     Dpi = dpi;
+    // The system's rectangle keeps the dialog where it was on the new monitor; the client area
+    // is then made the designed one at the new DPI.
+    SetWindowPos(Dialog, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     // The controls let go of the old fonts before they are deleted.
     std::vector<std::pair<int, HFONT>> old;
     old.swap(Fonts);
@@ -288,8 +314,6 @@ void TWin32SettingsDialog::ChangeDpi(int dpi, const RECT& suggested)
     PlaceHideField();
     for (const auto& [pixels, font] : old)
         DeleteObject(font);
-    SetWindowPos(Dialog, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(Dialog, nullptr, TRUE);
 }
 

@@ -59,6 +59,8 @@ private:
     void SetFonts();
     void LayOut();
     void PlaceHideField();
+    // The tabs' width with every caption whole in the font.
+    int TabCaptionsWidth(HFONT__* font) const;
     // The dialog has come onto a monitor of another DPI; suggested is the system's rectangle for it.
     void ChangeDpi(int dpi, const tagRECT& suggested);
     void ShowPage(int page);
