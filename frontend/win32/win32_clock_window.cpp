@@ -332,8 +332,11 @@ void TWin32ClockWindow::Present()
         Reappear();
     Core_.RunSoon();
     ScheduleTimer1();
-    // An open settings dialog or message keeps the input; it comes forward instead.
-    SetForegroundWindow(GetLastActivePopup(Window));
+    // An open settings dialog or message keeps the input; it comes forward instead. Raised
+    // first, so that a system that refuses the foreground still shows the clock uncovered.
+    const HWND front = GetLastActivePopup(Window);
+    SetWindowPos(front, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetForegroundWindow(front);
 }
 
 int TWin32ClockWindow::Top() const
