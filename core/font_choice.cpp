@@ -58,6 +58,11 @@ std::string TFontChoice::Choose(TRole role, const std::vector<TInstalledFace>& i
             for (const TInstalledFace& face : installed)
                 if (face.Scalable && SameName(face.Name, name))
                     return face.Name;
+    // A face of another maker that has the Japanese texts is better than a message face that
+    // may draw them as empty boxes.
+    for (const TInstalledFace& face : installed)
+        if (face.Scalable && face.Japanese)
+            return face.Name;
     return messageFace.empty() ? chain.front().front() : messageFace;
 }
 

@@ -35,6 +35,9 @@ const std::vector<TInstalledFace> JapaneseWindows{
 const std::vector<TInstalledFace> EnglishWindows{
     {"Segoe UI"}, {"MS Gothic"}, {"MS PGothic"}, {"MS UI Gothic"}, {"Yu Gothic UI"}, {"System", false}};
 const std::vector<TInstalledFace> NoJapaneseFace{{"Tahoma"}, {"System", false}, {"Courier", false}};
+// Wine with the host's IPA fonts and none of Windows' own.
+const std::vector<TInstalledFace> OtherJapanese{
+    {"Tahoma"}, {"IPAGothic", true, true}, {"IPAPMincho", true, true}, {"Bitmap Gothic", false, true}};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FontChoice,
@@ -54,6 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Names are matched in either case, and the installed spelling is the one asked for.
         ChoiceCase{"CaseOfTheSystemsName", TRole::UiGothic, {{"ms ui gothic"}}, "", "ms ui gothic"},
         ChoiceCase{"NoneInstalledGivesTheMessageFace", TRole::Gothic, NoJapaneseFace, "Tahoma", "Tahoma"},
+        ChoiceCase{"AnyJapaneseFaceBeforeTheMessageFace", TRole::Mincho, OtherJapanese, "MS Shell Dlg", "IPAGothic"},
+        ChoiceCase{"TheChainBeforeAnyJapaneseFace", TRole::Display,
+                   {{"IPAGothic", true, true}, {"Meiryo UI", true, true}}, "", "Meiryo UI"},
+        ChoiceCase{"ABitmapJapaneseFaceIsNotTaken", TRole::Gothic, {{"Bitmap Gothic", false, true}}, "Tahoma", "Tahoma"},
         ChoiceCase{"NothingKnownGivesTheDesignedName", TRole::Mincho, {}, "", PMinchoJa},
         ChoiceCase{"BitmapOnlyIsNotInstalled", TRole::UiGothic, {{"MS UI Gothic", false}}, "Tahoma", "Tahoma"}),
     [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.Name); });

@@ -19,11 +19,14 @@ int CALLBACK AddFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPA
         return TRUE;
     const std::string name = Utf8FromWide(font->lfFaceName);
     const bool scalable = (type & RASTER_FONTTYPE) == 0;
+    const bool japanese = font->lfCharSet == SHIFTJIS_CHARSET;
     const auto same = std::find_if(faces.begin(), faces.end(), [&](const TInstalledFace& f) { return f.Name == name; });
-    if (same == faces.end())
-        faces.push_back({name, scalable});
-    else
+    if (same == faces.end()) {
+        faces.push_back({name, scalable, japanese});
+    } else {
         same->Scalable = same->Scalable || scalable;
+        same->Japanese = same->Japanese || japanese;
+    }
     return TRUE;
 }
 
@@ -53,7 +56,7 @@ void AddSubstitutes(std::vector<TInstalledFace>& faces)
         const auto installed = std::find_if(faces.begin(), faces.begin() + static_cast<std::ptrdiff_t>(families),
                                             [&](const TInstalledFace& f) { return f.Name == to; });
         if (installed != faces.begin() + static_cast<std::ptrdiff_t>(families))
-            faces.push_back({Utf8FromWide(FaceOf(name)), installed->Scalable});
+            faces.push_back({Utf8FromWide(FaceOf(name)), installed->Scalable, installed->Japanese});
     }
     RegCloseKey(key);
 }
@@ -68,6 +71,8 @@ std::vector<TInstalledFace> TWin32Fonts::Installed()
     any.lfCharSet = DEFAULT_CHARSET;
     EnumFontFamiliesExW(screen, &any, &AddFamily, reinterpret_cast<LPARAM>(&faces), 0);
     ReleaseDC(nullptr, screen);
+    // In the order of their names, so that the same system always gives the same stand-in.
+    std::sort(faces.begin(), faces.end(), [](const TInstalledFace& a, const TInstalledFace& b) { return a.Name < b.Name; });
     AddSubstitutes(faces);
     return faces;
 }

@@ -22,7 +22,8 @@ public:
     // A face of the role with a character height of `pixels` device pixels.
     HFONT__* Make(TRole role, int pixels, bool bold = false) const;
 
-    // What the system has: its families, then the substitute names of installed ones.
+    // What the system has: its families in the order of their names, then the substitute names
+    // of installed ones.
     static std::vector<TInstalledFace> Installed();
 
 private:
