@@ -256,11 +256,12 @@ int TWin32SettingsDialog::TabCaptionsWidth(HFONT font) const
     const HGDIOBJ old = SelectObject(dc, font);
     // Each tab is its caption between two paddings and two edges; the chosen one stands out
     // by two edges more on each side.
-    int width = 4 * GetSystemMetrics(SM_CXEDGE);
+    const int edge = TWin32Dpi::SystemMetric(SM_CXEDGE, Dpi);
+    int width = 4 * edge;
     for (const wchar_t* caption : PageCaptions) {
         SIZE text{};
         GetTextExtentPoint32W(dc, caption, static_cast<int>(wcslen(caption)), &text);
-        width += text.cx + 2 * Scale(TabPadding) + 2 * GetSystemMetrics(SM_CXEDGE);
+        width += text.cx + 2 * Scale(TabPadding) + 2 * edge;
     }
     SelectObject(dc, old);
     ReleaseDC(tabs, dc);

@@ -15,11 +15,17 @@ probe() { wine "$probe" "$@" 2>/dev/null | tr -d '\r'; }
 field() { probe state | sed -n "s/^$1=//p"; }
 scaled() { echo $((($1 * $2 + 48) / 96)); }
 
+# A window manager that ended leaves its mark on the root window: its check window must exist.
+wm_runs() {
+  local id
+  id=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+  [ -n "$id" ] && xprop -id "$id" >/dev/null 2>&1
+}
 wm=
-if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+if ! wm_runs; then
   openbox >/dev/null 2>&1 &
   wm=$!
-  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+  for _ in $(seq 50); do wm_runs && break; sleep 0.1; done
 fi
 cover=
 cleanup() {
@@ -90,18 +96,22 @@ for _ in $(seq 40); do [ -z "$(xdotool search --onlyvisible --name '^設定$' 2>
 wine notepad >/dev/null 2>&1 &
 cover=$!
 note=
-for _ in $(seq 200); do
+# Its first start in a prefix may take a while on a busy machine.
+for _ in $(seq 600); do
   note=$(xdotool search --onlyvisible --class notepad 2>/dev/null | head -1)
   [ -n "$note" ] && break
   sleep 0.05
 done
-[ -n "$note" ] && xdotool windowmove "$note" 200 440 && xdotool windowactivate --sync "$note" 2>/dev/null
+check "notepad's window is shown" test -n "$note"
+xdotool windowmove "$note" 200 440 2>/dev/null
+xdotool windowactivate --sync "$note" 2>/dev/null
 sleep 0.5
 stacked_last() { # the X window, of those given, that stands highest
   xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, /\n/g' | while read -r w; do
     for want in "$@"; do [ $((w)) = $((want)) ] && echo "$want"; done
   done | tail -1
 }
+echo "clock $window, notepad $note; $(xprop -root _NET_CLIENT_LIST_STACKING)"
 check "notepad covers the clock" test "$(stacked_last "$window" "$note")" = "$note"
 wine "$clock" >/dev/null 2>&1
 sleep 0.8
