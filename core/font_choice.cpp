@@ -60,9 +60,11 @@ std::string TFontChoice::Choose(TRole role, const std::vector<TInstalledFace>& i
                     return face.Name;
     // A face of another maker that has the Japanese texts is better than a message face that
     // may draw them as empty boxes.
-    for (const TInstalledFace& face : installed)
-        if (face.Scalable && face.Japanese)
-            return face.Name;
+    // A proportional one keeps the design's captions within their controls.
+    for (bool proportional : {true, false})
+        for (const TInstalledFace& face : installed)
+            if (face.Scalable && face.Japanese && face.Proportional == proportional)
+                return face.Name;
     return messageFace.empty() ? chain.front().front() : messageFace;
 }
 

@@ -12,6 +12,8 @@ struct TInstalledFace {
     bool Scalable = true;
     // It has the Japanese character set.
     bool Japanese = false;
+    // Its letters have widths of their own, as the design's faces' do.
+    bool Proportional = true;
 };
 
 // Which face stands in for each face of the design. The designed face is taken where the
@@ -36,7 +38,8 @@ public:
     static const std::vector<std::vector<std::string>>& Chain(TRole role);
 
     // The name to ask for, as the system reports it; or, when no face of the chain is installed,
-    // the first Japanese face in the order given, then messageFace, then the designed face's name.
+    // the first Japanese face in the order given, a proportional one before others, then
+    // messageFace, then the designed face's name.
     static std::string Choose(TRole role, const std::vector<TInstalledFace>& installed, const std::string& messageFace);
 };
 

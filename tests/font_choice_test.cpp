@@ -36,8 +36,11 @@ const std::vector<TInstalledFace> EnglishWindows{
     {"Segoe UI"}, {"MS Gothic"}, {"MS PGothic"}, {"MS UI Gothic"}, {"Yu Gothic UI"}, {"System", false}};
 const std::vector<TInstalledFace> NoJapaneseFace{{"Tahoma"}, {"System", false}, {"Courier", false}};
 // Wine with the host's IPA fonts and none of Windows' own.
-const std::vector<TInstalledFace> OtherJapanese{
-    {"Tahoma"}, {"IPAGothic", true, true}, {"IPAPMincho", true, true}, {"Bitmap Gothic", false, true}};
+const std::vector<TInstalledFace> OtherJapanese{{"Tahoma"},
+                                               {"IPAGothic", true, true, false},
+                                               {"IPAMincho", true, true, false},
+                                               {"IPAPGothic", true, true, true},
+                                               {"Bitmap Gothic", false, true}};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FontChoice,
@@ -57,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Names are matched in either case, and the installed spelling is the one asked for.
         ChoiceCase{"CaseOfTheSystemsName", TRole::UiGothic, {{"ms ui gothic"}}, "", "ms ui gothic"},
         ChoiceCase{"NoneInstalledGivesTheMessageFace", TRole::Gothic, NoJapaneseFace, "Tahoma", "Tahoma"},
-        ChoiceCase{"AnyJapaneseFaceBeforeTheMessageFace", TRole::Mincho, OtherJapanese, "MS Shell Dlg", "IPAGothic"},
+        ChoiceCase{"ProportionalJapaneseFaceBeforeTheMessageFace", TRole::Mincho, OtherJapanese, "MS Shell Dlg",
+                   "IPAPGothic"},
+        ChoiceCase{"FixedPitchJapaneseFaceWhenNoOther", TRole::Gothic, {{"Tahoma"}, {"IPAGothic", true, true, false}},
+                   "MS Shell Dlg", "IPAGothic"},
         ChoiceCase{"TheChainBeforeAnyJapaneseFace", TRole::Display,
                    {{"IPAGothic", true, true}, {"Meiryo UI", true, true}}, "", "Meiryo UI"},
         ChoiceCase{"ABitmapJapaneseFaceIsNotTaken", TRole::Gothic, {{"Bitmap Gothic", false, true}}, "Tahoma", "Tahoma"},

@@ -11,7 +11,7 @@ namespace mirtel {
 
 namespace {
 
-int CALLBACK AddFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM found)
+int CALLBACK AddFamily(const LOGFONTW* font, const TEXTMETRICW* metrics, DWORD type, LPARAM found)
 {
     auto& faces = *reinterpret_cast<std::vector<TInstalledFace>*>(found);
     // The faces named with "@" are the same faces turned for vertical text.
@@ -20,9 +20,11 @@ int CALLBACK AddFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPA
     const std::string name = Utf8FromWide(font->lfFaceName);
     const bool scalable = (type & RASTER_FONTTYPE) == 0;
     const bool japanese = font->lfCharSet == SHIFTJIS_CHARSET;
+    // The flag's name says the opposite of what it means: set, the pitch is variable.
+    const bool proportional = (metrics->tmPitchAndFamily & TMPF_FIXED_PITCH) != 0;
     const auto same = std::find_if(faces.begin(), faces.end(), [&](const TInstalledFace& f) { return f.Name == name; });
     if (same == faces.end()) {
-        faces.push_back({name, scalable, japanese});
+        faces.push_back({name, scalable, japanese, proportional});
     } else {
         same->Scalable = same->Scalable || scalable;
         same->Japanese = same->Japanese || japanese;
@@ -56,7 +58,8 @@ void AddSubstitutes(std::vector<TInstalledFace>& faces)
         const auto installed = std::find_if(faces.begin(), faces.begin() + static_cast<std::ptrdiff_t>(families),
                                             [&](const TInstalledFace& f) { return f.Name == to; });
         if (installed != faces.begin() + static_cast<std::ptrdiff_t>(families))
-            faces.push_back({Utf8FromWide(FaceOf(name)), installed->Scalable, installed->Japanese});
+            faces.push_back({Utf8FromWide(FaceOf(name)), installed->Scalable, installed->Japanese,
+                             installed->Proportional});
     }
     RegCloseKey(key);
 }
