@@ -25,7 +25,7 @@
 #include "ui_Tab.h"
 #include "up_down.h"
 
-using namespace mirtel;
+namespace mirtel {
 
 namespace {
 
@@ -376,3 +376,5 @@ void TTabPager::SetChecked(int checkBox, bool checked)
 }
 
 bool TTabPager::Checked(int checkBox) const { return Model.Checked(checkBox); }
+
+}  // namespace mirtel
