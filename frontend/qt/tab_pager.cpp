@@ -337,16 +337,6 @@ bool TTabPager::RunStore(const std::function<void()>& operation)
     return RunAndReport(Store, Services.Messages, this, operation);
 }
 
-void TTabPager::SetSoundPath(int slot, const std::string& path) { Model.SetSoundPath(slot, path); }
-
-std::string TTabPager::SoundPath(int slot) const { return Model.SoundPath(slot); }
-
-void TTabPager::SetChimeIndex(std::int32_t index)
-{
-    Model.SetChimeIndex(index);
-    MirrorChimeIndex();
-}
-
 void TTabPager::MirrorChimeIndex()
 {
     const QSignalBlocker blocker(ChimeItems);
@@ -360,21 +350,5 @@ void TTabPager::MirrorChimeIndex()
         item->setChecked(false);
     ChimeItems->setExclusive(true);
 }
-
-std::int32_t TTabPager::ChimeIndex() const { return Model.ChimeIndex(); }
-
-void TTabPager::SetPosition(int upDown, std::int16_t position) { UpDown(upDown)->SetPosition(position); }
-
-std::int16_t TTabPager::Position(int upDown) const { return Model.Position(upDown); }
-
-void TTabPager::SetChecked(int checkBox, bool checked)
-{
-    Model.SetChecked(checkBox, checked);
-    QCheckBox* box = CheckBox(checkBox);
-    const QSignalBlocker blocker(box);
-    box->setChecked(checked);
-}
-
-bool TTabPager::Checked(int checkBox) const { return Model.Checked(checkBox); }
 
 }  // namespace mirtel

@@ -35,7 +35,7 @@ class TUpDown;
 // The settings dialog. Its model keeps the settings and the dialog's own copy of the sound
 // paths; the controls mirror it. Both are reloaded from the store each time it opens, and
 // written back only on "保存終了".
-class TTabPager : public QDialog, public ISettingsDialog, public ISettingsDialogWindow {
+class TTabPager : public QDialog, public ISettingsDialogWindow {
     Q_OBJECT
 
 public:
@@ -63,15 +63,6 @@ public:
 
     void setVisible(bool visible) override;
 
-    void SetSoundPath(int slot, const std::string& path) override;
-    std::string SoundPath(int slot) const override;
-    void SetChimeIndex(std::int32_t index) override;
-    std::int32_t ChimeIndex() const override;
-    void SetPosition(int upDown, std::int16_t position) override;
-    std::int16_t Position(int upDown) const override;
-    void SetChecked(int checkBox, bool checked) override;
-    bool Checked(int checkBox) const override;
-
     // ISettingsDialogWindow
     bool LoadDialogValues() override;
     bool SaveDialogValues() override;
@@ -87,7 +78,8 @@ public:
     void ShowHelp(const std::string& path) override;
     void ShowError(const std::string& text) override;
 
-    const std::string& LastTestedPath() const { return Model.LastTestedPath(); }
+    // What the controls mirror, as "保存終了" would write it.
+    const TSettingsDialogModel& DialogModel() const { return Model; }
     TUpDown* UpDown(int number) const;
     QLineEdit* Edit(int number) const;
     QCheckBox* CheckBox(int number) const;
