@@ -324,6 +324,11 @@ private slots:
                 shown = group->title();
             QCOMPARE(shown, QString::fromUtf8(control.Text));
         }
+        QCOMPARE(rig.Dialog->windowTitle(), QString::fromUtf8(TUserTexts::DialogCaption));
+        auto* pages = rig.Child<QTabWidget>("Settei_Tab");
+        QCOMPARE(pages->count(), int(TUserTexts::PageCaptions.size()));
+        for (int page = 0; page < pages->count(); ++page)
+            QCOMPARE(pages->tabText(page), QString::fromUtf8(TUserTexts::PageCaptions[page]));
         auto* list = rig.Child<QListWidget>("ListBox1");
         QCOMPARE(list->count(), int(TUserTexts::SoundRows.size()));
         for (int row = 0; row < list->count(); ++row)

@@ -101,8 +101,8 @@ void TTabPager::SetTexts()
     setWindowTitle(QString::fromUtf8(TUserTexts::DialogCaption));
     for (int page = 0; page < ui.Settei_Tab->count(); ++page)
         ui.Settei_Tab->setTabText(page, QString::fromUtf8(TUserTexts::PageCaptions.at(page)));
-    for (int row = 0; row < ui.ListBox1->count(); ++row)
-        ui.ListBox1->item(row)->setText(QString::fromUtf8(TUserTexts::SoundRows.at(row)));
+    for (const char* row : TUserTexts::SoundRows)
+        ui.ListBox1->addItem(QString::fromUtf8(row));
     for (const TUserTexts::TControlText& control : TUserTexts::DialogControls()) {
         QWidget* widget = findChild<QWidget*>(QString::fromLatin1(control.Control));
         const QString text = QString::fromUtf8(control.Text);
