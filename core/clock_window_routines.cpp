@@ -36,7 +36,7 @@ void TClockWindowRoutines::Command(TMenuCommand command)
     case TMenuCommand::Reboot:
     case TMenuCommand::LogOff:
         // Nothing is saved: the position stays as the last quit or "保存終了" left it.
-        TMenuCommands(Window, Power).ExitWindows(command, Settings);
+        TMenuCommands(Window, Power).EndSession(command, Settings);
         return;
     case TMenuCommand::Quit: Window.Close(); return;
     }

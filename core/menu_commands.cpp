@@ -38,7 +38,7 @@ const char* TMenuCommands::QuestionOf(TMenuCommand command)
     }
 }
 
-bool TMenuCommands::ExitWindows(TMenuCommand command, const TClockSettings& settings)
+bool TMenuCommands::EndSession(TMenuCommand command, const TClockSettings& settings)
 {
     const TExitRequest request = RequestOf(command);
     if (!settings.NoExitConfirmation && !Confirmation.Ask(QuestionOf(command)))

@@ -40,7 +40,7 @@ public:
 
     // One of the "Windows" commands: asked first unless the settings say not to; nothing is
     // saved. True when the request went out.
-    bool ExitWindows(TMenuCommand command, const TClockSettings& settings);
+    bool EndSession(TMenuCommand command, const TClockSettings& settings);
 
     // The request and the question of a "Windows" command.
     static TExitRequest RequestOf(TMenuCommand command);

@@ -14,7 +14,7 @@ std::optional<int> TSecondStart::ExitCode(TFound found)
 
 std::string TSecondStart::NotAnsweringLine(const std::string& name, int waitedSeconds, const std::string& problem)
 {
-    return "mirtel: " + name + " is taken on the session bus, but its owner did not answer within " +
+    return "mirtel: " + name + " is held by a running clock, but it did not answer within " +
            std::to_string(waitedSeconds) + " s: " + problem + "\n";
 }
 

@@ -3,7 +3,10 @@
 # picture of its window, frame included, as docs/windows-clock.png, and one of each of the five
 # pages of its settings dialog as docs/windows-settings-1.png .. docs/windows-settings-5.png.
 # On the way it starts the clock a few times (MIRTEL_STARTS, 5 unless given) and prints, for each
-# start, the time from the start to the window shown and the clock's working set.
+# start, the time from the start to the window shown and the clock's working set. Then, with the
+# prefix's DPI (HKCU\Control Panel\Desktop\LogPixels) at each of MIRTEL_DPIS (96 120 144 192
+# unless given), it pictures the clock and the five pages again as docs/windows-clock-DPI.png and
+# docs/windows-settings-PAGE-DPI.png.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 if [ -z "${MIRTEL_UNDER_XVFB:-}" ]; then
@@ -60,9 +63,11 @@ working_set() {
 
 # The menu opens on the right button's release, on the date in the client area's top row; Up
 # chooses its last item, "終了", Down its first, "設定".
+dpi=96
+scaled() { echo $(($1 * dpi / 96)); }
 menu() {
   eval "$(xdotool getwindowgeometry --shell "$wid")"
-  xdotool mousemove $((X + 20)) $((Y + HEIGHT - 32 + 8)) click 3
+  xdotool mousemove $((X + $(scaled 20))) $((Y + HEIGHT - $(scaled 32) + $(scaled 8))) click 3
   sleep 0.8
   xdotool key "$1" Return
 }
@@ -93,27 +98,49 @@ while [ $# -gt 0 ]; do
   shift 2
 done
 
+# The settings dialog's five pages; sets did.
+shoot_pages() { # file prefix, file suffix
+  menu Down
+  did=
+  for _ in $(seq 100); do
+    did=$(shown '^設定$') || true
+    [ -n "$did" ] && break
+    sleep 0.05
+  done
+  [ -n "$did" ] || { echo "設定 did not open the settings dialog"; exit 1; }
+  sleep 0.5
+  xdotool mousemove 0 0
+  # The client area's corner: xdotool's geometry of a managed window is off by the frame.
+  dx=$(xwininfo -id "$did" | awk '/Absolute upper-left X/{print $4}')
+  dy=$(xwininfo -id "$did" | awk '/Absolute upper-left Y/{print $4}')
+  for page in 1 2 3 4 5; do
+    sleep 0.5
+    shoot "$did" "$1$page$2"
+    # A click on the selected tab gives the tab control the focus; Right turns to the next page.
+    [ "$page" = 1 ] && { xdotool mousemove $((dx + $(scaled 20))) $((dy + $(scaled 10))) click 1; xdotool mousemove 0 0; }
+    xdotool key Right
+  done
+}
+
 start_clock
 sleep 1
-menu Down
-did=
-for _ in $(seq 100); do
-  did=$(shown '^設定$') || true
-  [ -n "$did" ] && break
-  sleep 0.05
-done
-[ -n "$did" ] || { echo "設定 did not open the settings dialog"; exit 1; }
-sleep 0.5
-xdotool mousemove 0 0
-# The client area's corner: xdotool's geometry of a managed window is off by the frame.
-dx=$(xwininfo -id "$did" | awk '/Absolute upper-left X/{print $4}')
-dy=$(xwininfo -id "$did" | awk '/Absolute upper-left Y/{print $4}')
-for page in 1 2 3 4 5; do
-  sleep 0.5
-  shoot "$did" "$root/docs/windows-settings-$page.png"
-  # A click on the selected tab gives the tab control the focus; Right turns to the next page.
-  [ "$page" = 1 ] && { xdotool mousemove $((dx + 20)) $((dy + 10)) click 1; xdotool mousemove 0 0; }
-  xdotool key Right
-done
+shoot_pages "$root/docs/windows-settings-" .png
 echo "with the settings dialog open: working set $(working_set)"
 xdotool key Escape
+sleep 0.5
+quit_clock
+
+# The prefix's DPI is read when Wine starts: its server ends before each.
+for dpi in ${MIRTEL_DPIS:-96 120 144 192}; do
+  wineserver -w
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  wineserver -k; wineserver -w
+  start_clock
+  sleep 1.5
+  shoot "$wid" "$root/docs/windows-clock-$dpi.png"
+  shoot_pages "$root/docs/windows-settings-" "-$dpi.png"
+  xdotool key Escape
+  sleep 0.5
+  quit_clock
+done
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1

@@ -14,6 +14,7 @@
 #include "tab_pager.h"
 #include "temp_folder.h"
 
+using namespace mirtel;
 using namespace mirtel::test;
 
 class FileDialogTest : public QObject {

@@ -47,7 +47,7 @@ TEST_P(ExitWindows, AsksUnlessToldNotToAndSendsOnYes)
     RecordingPowerRequests power;
     TClockSettings settings;
     settings.NoExitConfirmation = c.NoConfirmation;
-    const bool sent = TMenuCommands(confirmation, power).ExitWindows(c.Command, settings);
+    const bool sent = TMenuCommands(confirmation, power).EndSession(c.Command, settings);
     EXPECT_EQ(confirmation.Questions, c.Questions);
     EXPECT_EQ(power.Requests, c.Requests);
     EXPECT_EQ(sent, !c.Requests.empty());

@@ -8,6 +8,8 @@
 
 #include "qt_translation.h"
 
+using namespace mirtel;
+
 // Qt's own texts come out Japanese, as the clock's do, whatever the locale (LC_ALL=C here).
 class QtTranslationTest : public QObject {
     Q_OBJECT

@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
-#include "wav_loader.h"
+#include "sdl_wav_reader.h"
 
 namespace mirtel::test {
 namespace {
@@ -43,11 +45,16 @@ std::vector<std::int16_t> LoadSamples(const fs::path& path)
     device.freq = Rate;
     device.format = AUDIO_S16SYS;
     device.channels = 1;
-    const auto bytes = TWavLoader(device).LoadFile(path.c_str());
-    if (!bytes)
+    // Read as the player reads it, a chunk at a time.
+    const std::unique_ptr<ISoundStream> stream = TSdlWavReader(device).Open(path.string());
+    if (!stream)
         return {};
-    std::vector<std::int16_t> samples(bytes->size() / 2);
-    std::memcpy(samples.data(), bytes->data(), samples.size() * 2);
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> chunk(stream->ChunkBytes());
+    while (const std::size_t got = stream->Read(chunk.data(), chunk.size()))
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     return samples;
 }
 

@@ -324,6 +324,11 @@ private slots:
                 shown = group->title();
             QCOMPARE(shown, QString::fromUtf8(control.Text));
         }
+        QCOMPARE(rig.Dialog->windowTitle(), QString::fromUtf8(TUserTexts::DialogCaption));
+        auto* pages = rig.Child<QTabWidget>("Settei_Tab");
+        QCOMPARE(pages->count(), int(TUserTexts::PageCaptions.size()));
+        for (int page = 0; page < pages->count(); ++page)
+            QCOMPARE(pages->tabText(page), QString::fromUtf8(TUserTexts::PageCaptions[page]));
         auto* list = rig.Child<QListWidget>("ListBox1");
         QCOMPARE(list->count(), int(TUserTexts::SoundRows.size()));
         for (int row = 0; row < list->count(); ++row)
@@ -417,10 +422,10 @@ private slots:
         rig.Build();
         const std::int16_t initial[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 5, 0, 10, 0, 5};
         for (int n = 1; n <= TTabPager::UpDownCount; ++n) {
-            QCOMPARE(rig.Dialog->Position(n), initial[n - 1]);
+            QCOMPARE(rig.Dialog->DialogModel().Position(n), initial[n - 1]);
             QCOMPARE(rig.Dialog->Edit(n)->text(), QString::number(initial[n - 1]));
         }
-        QCOMPARE(rig.Dialog->ChimeIndex(), 0);
+        QCOMPARE(rig.Dialog->DialogModel().ChimeIndex(), 0);
         QVERIFY(rig.Messages.Errors.isEmpty());
     }
 
@@ -443,7 +448,7 @@ private slots:
         rig.Store("Jiho", stored);
         rig.Build();
         rig.Open();
-        QCOMPARE(rig.Dialog->ChimeIndex(), shown);
+        QCOMPARE(rig.Dialog->DialogModel().ChimeIndex(), shown);
         const QList<QRadioButton*> items = rig.Child<QWidget>("RadioGroup1")->findChildren<QRadioButton*>();
         QCOMPARE(items.size(), 4);
         for (int i = 0; i < 4; ++i)
@@ -534,7 +539,7 @@ private slots:
         rig.Build();
         rig.Open();
         QTest::keyClick(rig.Dialog->Edit(field), Qt::Key(key));
-        QCOMPARE(rig.Dialog->Position(field), result);
+        QCOMPARE(rig.Dialog->DialogModel().Position(field), result);
     }
 
     void typedTextCountsOnlyAsAWholeNumberInRange_data()
@@ -684,7 +689,7 @@ private slots:
         rig.Open();
         const std::string before = rig.FileBytes();
 
-        rig.Dialog->SetChimeIndex(3);
+        rig.Child<QRadioButton>("RadioButton4")->click();
         rig.Dialog->UpDown(5)->Step(1);
         rig.Toggle(8);
         rig.SelectRow(2);
@@ -692,7 +697,7 @@ private slots:
         rig.Click("Button4");
         rig.SelectRow(0);
         rig.Click("Button6");
-        QCOMPARE(rig.Dialog->SoundPath(2), std::string("/new/half.wav"));
+        QCOMPARE(rig.Dialog->DialogModel().SoundPath(2), std::string("/new/half.wav"));
 
         if (how == "close")
             rig.Dialog->close();
@@ -704,10 +709,10 @@ private slots:
         QCOMPARE(rig.FileBytes(), before);
 
         rig.Open();
-        QCOMPARE(rig.Dialog->ChimeIndex(), 2);
-        QCOMPARE(rig.Dialog->Position(5), 30);
-        QVERIFY(!rig.Dialog->Checked(8));
-        QCOMPARE(rig.Dialog->SoundPath(2), std::string("/old/half.wav"));
+        QCOMPARE(rig.Dialog->DialogModel().ChimeIndex(), 2);
+        QCOMPARE(rig.Dialog->DialogModel().Position(5), 30);
+        QVERIFY(!rig.Dialog->DialogModel().Checked(8));
+        QCOMPARE(rig.Dialog->DialogModel().SoundPath(2), std::string("/old/half.wav"));
         rig.SelectRow(2);
         rig.Click("Button5");
         QCOMPARE(rig.Sound.Paths().back(), std::string("/old/half.wav"));
@@ -721,7 +726,7 @@ private slots:
         rig.Open();
         rig.MainWindow.TopValue = 100;  // moved while the dialog was closed
         rig.MainWindow.LeftValue = -20;
-        rig.Dialog->SetChimeIndex(1);
+        rig.Child<QRadioButton>("RadioButton2")->click();
         rig.Dialog->UpDown(10)->Step(-1);
         rig.Toggle(8);
         rig.SelectRow(7);
@@ -777,11 +782,11 @@ private slots:
         QCOMPARE(rig.Messages.Warnings.size(), 1);
         QVERIFY(rig.Messages.Warnings.front().contains(
             QStringLiteral("'Sound3' のﾃﾞｰﾀ型が不正です\n'DM2' のﾃﾞｰﾀ型が不正です")));
-        QCOMPARE(rig.Dialog->SoundPath(0), std::string("/a.wav"));
-        QCOMPARE(rig.Dialog->SoundPath(2), std::string());
+        QCOMPARE(rig.Dialog->DialogModel().SoundPath(0), std::string("/a.wav"));
+        QCOMPARE(rig.Dialog->DialogModel().SoundPath(2), std::string());
         QCOMPARE(rig.Dialog->Edit(12)->text(), QStringLiteral("5"));  // the designed start value
         QCOMPARE(rig.Dialog->Edit(14)->text(), QStringLiteral("12"));
-        QVERIFY(!rig.Dialog->Checked(1));
+        QVERIFY(!rig.Dialog->DialogModel().Checked(1));
         QVERIFY(!rig.Dialog->Edit(1)->isEnabled());
         rig.Dialog->hide();
         rig.Open();
@@ -867,7 +872,7 @@ private slots:
         QCOMPARE(asked[2].InitialName, QStringLiteral("/x/half.wav"));
         QCOMPARE(asked[2].StartFolder, QString());
         QCOMPARE(asked[3].InitialName, QStringLiteral("/x/half.wav"));  // the cancel changed nothing
-        QCOMPARE(rig.Dialog->SoundPath(2), std::string("/y/new.wav"));
+        QCOMPARE(rig.Dialog->DialogModel().SoundPath(2), std::string("/y/new.wav"));
 
         // The last name outlives the dialog's closing and belongs to no slot.
         rig.Click("Button2");
@@ -905,17 +910,17 @@ private slots:
         QCOMPARE(rig.Sound.Paths(), (std::vector<std::string>{"/new/half.wav", "", ""}));
         for (const auto& play : rig.Sound.Plays)
             QCOMPARE(play.Mode, TPlayMode::Background);
-        QCOMPARE(rig.Dialog->LastTestedPath(), std::string());
+        QCOMPARE(rig.Dialog->DialogModel().LastTestedPath(), std::string());
 
         // A choice with no row selected is dropped but remembered as the last name.
         rig.Files.Answers = {QStringLiteral("/dropped.wav")};
         rig.Click("Button4");
         for (int slot = 0; slot < SoundSlotCount; ++slot)
-            QVERIFY(rig.Dialog->SoundPath(slot) != "/dropped.wav");
+            QVERIFY(rig.Dialog->DialogModel().SoundPath(slot) != "/dropped.wav");
         rig.SelectRow(1);
         rig.Click("Button4");
         QCOMPARE(rig.Files.Requests.back().InitialName, QStringLiteral("/dropped.wav"));
-        QCOMPARE(rig.Dialog->LastTestedPath(), std::string());
+        QCOMPARE(rig.Dialog->DialogModel().LastTestedPath(), std::string());
     }
 
     void doubleClickOnARowChoosesForThatRow()
@@ -929,7 +934,7 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row5);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row5);
         QCOMPARE(rig.Files.Requests.size(), std::size_t{1});
-        QCOMPARE(rig.Dialog->SoundPath(5), std::string("/timer2.wav"));
+        QCOMPARE(rig.Dialog->DialogModel().SoundPath(5), std::string("/timer2.wav"));
     }
 
     void qtFileDialogTakesATypedNameAndGivesAFullPath_data()
@@ -1141,8 +1146,9 @@ private slots:
         bool shown = false;
         QTimer::singleShot(0, &rig.Window, [&] {
             shown = rig.Dialog->Edit(10)->text() == QStringLiteral("7") && rig.Dialog->Edit(1)->text() == QStringLiteral("6") &&
-                    rig.Dialog->Edit(2)->text() == QStringLiteral("30") && rig.Dialog->Checked(1) && rig.Dialog->Checked(8) &&
-                    rig.Dialog->ChimeIndex() == 0;
+                    rig.Dialog->Edit(2)->text() == QStringLiteral("30") && rig.Dialog->CheckBox(1)->isChecked() &&
+                    rig.Dialog->CheckBox(8)->isChecked() &&
+                    rig.Dialog->findChild<QRadioButton*>(QStringLiteral("RadioButton1"))->isChecked();
             rig.Dialog->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
         });
         rig.Window.SetteiClick();

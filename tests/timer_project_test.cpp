@@ -96,6 +96,13 @@ private slots:
         QVERIFY(rig.Messages.Errors.isEmpty());
         for (const char* name : {"Label1", "Label2", "SpeedButton1", "SpeedButton5", "Panel1", "Panel2"})
             QVERIFY2(rig.Child<QWidget>(name), name);
+        // The form holds no captions: these are set as the window is made.
+        const QStringList captions = {"1", "2", "3", "start", "reset"};
+        for (int b = 0; b < captions.size(); ++b) {
+            const QByteArray name = "SpeedButton" + QByteArray::number(b + 1);
+            QCOMPARE(rig.Child<QToolButton>(name.constData())->text(), captions[b]);
+        }
+        QCOMPARE(rig.Child<QLabel>("Panel2")->text(), QStringLiteral("00:00:00"));
 
         rig.Window->show();
         QTRY_COMPARE(rig.Hints.SkipTaskbarCalls, 1);

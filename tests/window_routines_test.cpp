@@ -517,7 +517,7 @@ TEST(WindowRoutinesSecondStart, EndsBesideAClockThatAnsweredAndFailsBesideOneTha
     EXPECT_EQ(TSecondStart::ExitCode(TFound::Answered), 0);
     EXPECT_EQ(TSecondStart::ExitCode(TFound::NotAnswering), 1);
     EXPECT_EQ(TSecondStart::NotAnsweringLine("io.github.mirtel.Mirtel", 2, "Timeout"),
-              "mirtel: io.github.mirtel.Mirtel is taken on the session bus, but its owner did not answer within 2 s: "
+              "mirtel: io.github.mirtel.Mirtel is held by a running clock, but it did not answer within 2 s: "
               "Timeout\n");
 }
 

@@ -53,32 +53,32 @@ int main(int argc, char* argv[])
     qtTexts.Install(app);
 
     TSessionInstance session;
-    using TFound = mirtel::TSecondStart::TFound;
+    using TFound = TSecondStart::TFound;
     const TSessionInstance::TOutcome claimed = session.Claim();
     const TFound found = claimed == TSessionInstance::TOutcome::AlreadyRunning ? TFound::Answered
                          : claimed == TSessionInstance::TOutcome::NotAnswering ? TFound::NotAnswering
                                                                                 : TFound::None;
     if (found == TFound::NotAnswering)
-        std::fputs(mirtel::TSecondStart::NotAnsweringLine(TSessionInstance::ServiceName, TSessionInstance::AnswerMs / 1000,
+        std::fputs(TSecondStart::NotAnsweringLine(TSessionInstance::ServiceName, TSessionInstance::AnswerMs / 1000,
                                                           session.Problem().toLocal8Bit().toStdString())
                        .c_str(),
                    stderr);
-    if (const auto exitCode = mirtel::TSecondStart::ExitCode(found))
+    if (const auto exitCode = TSecondStart::ExitCode(found))
         return *exitCode;
 
     // The settings dialog's help button opens this, looked up beside the executable first.
-    app.setProperty("helpFile", QString::fromUtf8(mirtel::TUserTexts::HelpFile));
+    app.setProperty("helpFile", QString::fromUtf8(TUserTexts::HelpFile));
     QApplication::setWindowIcon(ProgramIcon());
 
     TSystemClock clock;
-    mirtel::TLazySoundPlayer sound(SoundBackendFiles());
-    mirtel::TRegFileBackend registry(mirtel::TRegFileBackend::DefaultFile());
+    TLazySoundPlayer sound(SoundBackendFiles());
+    TRegFileBackend registry(TRegFileBackend::DefaultFile());
     TX11WindowHints hints;
     TDialogCaptions dialogCaptions(hints);
     app.installEventFilter(&dialogCaptions);
     TMessageBox messages;
-    mirtel::TDBusPowerRequests power;
-    const std::unique_ptr<mirtel::ITickSource> tick = MakeTickSource();
+    TDBusPowerRequests power;
+    const std::unique_ptr<ITickSource> tick = MakeTickSource();
 
     TQtFileDialog files;
     TDesktopHelpViewer help;

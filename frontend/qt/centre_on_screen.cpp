@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QWidget>
 
+namespace mirtel {
+
 void CentreOnOwnersScreen(QWidget& window)
 {
     const QWidget* owner = window.parentWidget();
@@ -14,3 +16,5 @@ void CentreOnOwnersScreen(QWidget& window)
     const QRect area = screen->availableGeometry();
     window.move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
+
+}  // namespace mirtel

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace mirtel {
+
 void TClockLabel::Attach(QLabel* label, TEdge edge, int coveredFrom)
 {
     Label = label;
@@ -55,3 +57,5 @@ bool TClockLabel::SameWidth(const QString& a, const QString& b) const
     }
     return true;
 }
+
+}  // namespace mirtel

@@ -4,6 +4,8 @@
 
 class QLabel;
 
+namespace mirtel {
+
 // The date or the time along the top of the window, set once or five times a second. A new
 // second repaints the label and nothing else: the label is opaque, so nothing beneath it is
 // drawn again; it ends where the buttons below begin, so they are not drawn again either; and
@@ -28,3 +30,5 @@ private:
     // All ten digits have one advance, so that a digit for a digit keeps the width.
     bool TabularDigits = false;
 };
+
+}  // namespace mirtel

@@ -5,12 +5,14 @@
 #include "centre_on_screen.h"
 #include "user_texts.h"
 
+namespace mirtel {
+
 TConfirmationBox::TConfirmationBox(QWidget* owner, const QString& question)
-    : QMessageBox(QMessageBox::Question, QString::fromUtf8(mirtel::TUserTexts::ConfirmationCaption), question,
+    : QMessageBox(QMessageBox::Question, QString::fromUtf8(TUserTexts::ConfirmationCaption), question,
                   QMessageBox::NoButton, owner)
 {
-    Yes = addButton(QString::fromUtf8(mirtel::TUserTexts::ConfirmationYes), QMessageBox::YesRole);
-    QPushButton* no = addButton(QString::fromUtf8(mirtel::TUserTexts::ConfirmationNo), QMessageBox::NoRole);
+    Yes = addButton(QString::fromUtf8(TUserTexts::ConfirmationYes), QMessageBox::YesRole);
+    QPushButton* no = addButton(QString::fromUtf8(TUserTexts::ConfirmationNo), QMessageBox::NoRole);
     setDefaultButton(Yes);
     setEscapeButton(no);
 }
@@ -28,3 +30,5 @@ void TConfirmationBox::showEvent(QShowEvent* event)
     QMessageBox::showEvent(event);
     CentreOnOwnersScreen(*this);
 }
+
+}  // namespace mirtel

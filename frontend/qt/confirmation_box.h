@@ -4,6 +4,8 @@
 
 class QPushButton;
 
+namespace mirtel {
+
 // The question asked before the computer is shut down, restarted or the user logged off: a
 // modal confirmation box, centred on the screen, answered yes only by "はい(&Y)".
 class TConfirmationBox : public QMessageBox {
@@ -22,3 +24,5 @@ protected:
 private:
     QPushButton* Yes = nullptr;
 };
+
+}  // namespace mirtel

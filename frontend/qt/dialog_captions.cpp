@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QMessageBox>
 
+namespace mirtel {
+
 bool TDialogCaptions::eventFilter(QObject* watched, QEvent* event)
 {
     // The show event comes before the window is mapped: the frame is right from the start.
@@ -17,3 +19,5 @@ bool TDialogCaptions::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+}  // namespace mirtel

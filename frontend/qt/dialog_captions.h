@@ -4,6 +4,8 @@
 
 #include "window_hints.h"
 
+namespace mirtel {
+
 // Every dialog of a fixed size (the settings dialog, the confirmation box, the message boxes)
 // gets a caption bar with a close box only, whatever the window manager would draw by itself.
 // Watches the whole application: install it on the application object.
@@ -19,3 +21,5 @@ protected:
 private:
     IWindowHints& Hints;
 };
+
+}  // namespace mirtel

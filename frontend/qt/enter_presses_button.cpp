@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+namespace mirtel {
+
 void TEnterPressesButton::Install(QWidget& window)
 {
     auto* filter = new TEnterPressesButton(&window);
@@ -24,3 +26,5 @@ bool TEnterPressesButton::eventFilter(QObject* watched, QEvent* event)
         button->animateClick();
     return true;
 }
+
+}  // namespace mirtel

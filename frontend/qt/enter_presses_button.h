@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace mirtel {
+
 // Enter presses the push button that has the focus, as in the system's own dialogs (Space
 // already does). The buttons stay no default buttons, so Enter in an edit field presses none.
 class TEnterPressesButton : public QObject {
@@ -19,3 +21,5 @@ protected:
 private:
     using QObject::QObject;
 };
+
+}  // namespace mirtel

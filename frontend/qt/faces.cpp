@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+namespace mirtel {
+
 QFont TFaces::Window()
 {
     QFont font;
@@ -17,3 +19,5 @@ QFont TFaces::Mincho(int pixels)
     font.setPixelSize(pixels);
     return font;
 }
+
+}  // namespace mirtel

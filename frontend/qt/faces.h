@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+namespace mirtel {
+
 // The faces the windows are drawn in.
 class TFaces {
 public:
@@ -10,3 +12,5 @@ public:
     // The proportional IPA Mincho at the given size, for captions and fields.
     static QFont Mincho(int pixels);
 };
+
+}  // namespace mirtel

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QTreeView>
 
+namespace mirtel {
+
 namespace {
 
 // Wide enough for the names of the sounds that come with the clock and a few more, and for a
@@ -46,3 +48,5 @@ std::optional<QString> TQtFileDialog::ChooseFile(QWidget* owner, const TRequest&
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
+
+}  // namespace mirtel

@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace mirtel {
+
 // The file-open dialog of the sound page.
 class IFileDialog {
 public:
@@ -29,3 +31,5 @@ class TQtFileDialog : public IFileDialog {
 public:
     std::optional<QString> ChooseFile(QWidget* owner, const TRequest& request) override;
 };
+
+}  // namespace mirtel

@@ -6,6 +6,8 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 
+namespace mirtel {
+
 namespace {
 
 // Draws the rows as the style does, and a dotted frame inside the current row while the list
@@ -56,3 +58,5 @@ void TFocusMarks::FocusChanged(QWidget*, QWidget* now)
     now->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     now->update();
 }
+
+}  // namespace mirtel

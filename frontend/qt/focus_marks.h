@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace mirtel {
+
 // Every focused control of the clock's windows draws its focus mark. Qt's styles draw it only
 // once the keyboard has moved the focus in that window, so a dialog that opens with the focus
 // on its default button, or a control clicked with the mouse, would show nothing to tell the
@@ -17,3 +19,5 @@ public:
 private:
     void FocusChanged(QWidget* old, QWidget* now);
 };
+
+}  // namespace mirtel

@@ -7,6 +7,8 @@
 
 #include "opener_answer.h"
 
+namespace mirtel {
+
 void TDesktopHelpViewer::Show(QWidget* owner, const QUrl& file, const std::function<void()>& failed)
 {
     // Qt starts xdg-open without waiting for its answer, and xdg-open fails only after it has
@@ -30,15 +32,17 @@ void TDesktopHelpViewer::Show(QWidget* owner, const QUrl& file, const std::funct
     QObject* context = owner ? static_cast<QObject*>(owner) : process;
     QObject::connect(process, &QProcess::finished, context, [process, failed](int code, QProcess::ExitStatus status) {
         process->deleteLater();
-        if (mirtel::TOpenerAnswer::FoundNoProgram(true, status == QProcess::NormalExit, code))
+        if (TOpenerAnswer::FoundNoProgram(true, status == QProcess::NormalExit, code))
             failed();
     });
     QObject::connect(process, &QProcess::errorOccurred, context, [process, failed](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
         process->deleteLater();
-        if (mirtel::TOpenerAnswer::FoundNoProgram(false, false, 0))
+        if (TOpenerAnswer::FoundNoProgram(false, false, 0))
             failed();
     });
     process->start();
 }
+
+}  // namespace mirtel

@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace mirtel {
+
 // Shows a help file with the desktop's viewer.
 class IHelpViewer {
 public:
@@ -19,3 +21,5 @@ class TDesktopHelpViewer : public IHelpViewer {
 public:
     void Show(QWidget* owner, const QUrl& file, const std::function<void()>& failed) override;
 };
+
+}  // namespace mirtel

@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace mirtel {
+
 // Where the clock reports what went wrong: a message box, or a record in tests.
 class IMessageBox {
 public:
@@ -17,3 +19,5 @@ public:
     void ShowError(QWidget* owner, const QString& text) override;
     void ShowWarning(QWidget* owner, const QString& text) override;
 };
+
+}  // namespace mirtel

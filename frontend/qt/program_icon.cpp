@@ -3,6 +3,8 @@
 #include <QImageReader>
 #include <QPixmap>
 
+namespace mirtel {
+
 QIcon ProgramIcon()
 {
     QIcon icon;
@@ -16,3 +18,5 @@ QIcon ProgramIcon()
     }
     return icon;
 }
+
+}  // namespace mirtel

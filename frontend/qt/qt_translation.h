@@ -4,6 +4,8 @@
 
 class QCoreApplication;
 
+namespace mirtel {
+
 // Qt's own texts (the file dialog, the edit fields' context menu, the standard buttons) in
 // Japanese, like every text of the clock, whatever the user's locale.
 class TQtTranslation {
@@ -15,3 +17,5 @@ public:
 private:
     QTranslator Translator;
 };
+
+}  // namespace mirtel

@@ -7,7 +7,11 @@
 
 class QWidget;
 
+namespace mirtel {
+
 // Runs one store operation for a window and tells the user what the store had to say: its
 // notices, then the error that ended the operation, if any. False when the operation failed.
-bool RunAndReport(mirtel::TSettingsStore& store, IMessageBox& messages, QWidget* owner,
+bool RunAndReport(TSettingsStore& store, IMessageBox& messages, QWidget* owner,
                   const std::function<void()>& operation);
+
+}  // namespace mirtel

@@ -25,7 +25,7 @@
 #include "ui_Tab.h"
 #include "up_down.h"
 
-using namespace mirtel;
+namespace mirtel {
 
 namespace {
 
@@ -101,8 +101,8 @@ void TTabPager::SetTexts()
     setWindowTitle(QString::fromUtf8(TUserTexts::DialogCaption));
     for (int page = 0; page < ui.Settei_Tab->count(); ++page)
         ui.Settei_Tab->setTabText(page, QString::fromUtf8(TUserTexts::PageCaptions.at(page)));
-    for (int row = 0; row < ui.ListBox1->count(); ++row)
-        ui.ListBox1->item(row)->setText(QString::fromUtf8(TUserTexts::SoundRows.at(row)));
+    for (const char* row : TUserTexts::SoundRows)
+        ui.ListBox1->addItem(QString::fromUtf8(row));
     for (const TUserTexts::TControlText& control : TUserTexts::DialogControls()) {
         QWidget* widget = findChild<QWidget*>(QString::fromLatin1(control.Control));
         const QString text = QString::fromUtf8(control.Text);
@@ -337,16 +337,6 @@ bool TTabPager::RunStore(const std::function<void()>& operation)
     return RunAndReport(Store, Services.Messages, this, operation);
 }
 
-void TTabPager::SetSoundPath(int slot, const std::string& path) { Model.SetSoundPath(slot, path); }
-
-std::string TTabPager::SoundPath(int slot) const { return Model.SoundPath(slot); }
-
-void TTabPager::SetChimeIndex(std::int32_t index)
-{
-    Model.SetChimeIndex(index);
-    MirrorChimeIndex();
-}
-
 void TTabPager::MirrorChimeIndex()
 {
     const QSignalBlocker blocker(ChimeItems);
@@ -361,18 +351,4 @@ void TTabPager::MirrorChimeIndex()
     ChimeItems->setExclusive(true);
 }
 
-std::int32_t TTabPager::ChimeIndex() const { return Model.ChimeIndex(); }
-
-void TTabPager::SetPosition(int upDown, std::int16_t position) { UpDown(upDown)->SetPosition(position); }
-
-std::int16_t TTabPager::Position(int upDown) const { return Model.Position(upDown); }
-
-void TTabPager::SetChecked(int checkBox, bool checked)
-{
-    Model.SetChecked(checkBox, checked);
-    QCheckBox* box = CheckBox(checkBox);
-    const QSignalBlocker blocker(box);
-    box->setChecked(checked);
-}
-
-bool TTabPager::Checked(int checkBox) const { return Model.Checked(checkBox); }
+}  // namespace mirtel

@@ -23,51 +23,45 @@
 class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
-class TUpDown;
 
 namespace Ui {
 class TabPager;
 }
 
+namespace mirtel {
+
+class TUpDown;
+
 // The settings dialog. Its model keeps the settings and the dialog's own copy of the sound
 // paths; the controls mirror it. Both are reloaded from the store each time it opens, and
 // written back only on "保存終了".
-class TTabPager : public QDialog, public mirtel::ISettingsDialog, public mirtel::ISettingsDialogWindow {
+class TTabPager : public QDialog, public ISettingsDialogWindow {
     Q_OBJECT
 
 public:
     struct TServices {
         // The clock's store, which remembers what the user was told of it.
-        mirtel::TSettingsStore& Store;
-        mirtel::ISoundPlayer& Sound;
+        TSettingsStore& Store;
+        ISoundPlayer& Sound;
         IMessageBox& Messages;
         // The main window: its position is saved with the settings.
-        const mirtel::IWindowPosition& MainWindow;
+        const IWindowPosition& MainWindow;
         IFileDialog& Files;
         IHelpViewer& Help;
         // Where the manual and the sounds that come with the clock are looked up.
-        const mirtel::IDataFiles& DataFiles;
+        const IDataFiles& DataFiles;
     };
 
-    static constexpr int UpDownCount = mirtel::TSettingsDialogModel::UpDownCount;
-    static constexpr int CheckBoxCount = mirtel::TSettingsDialogModel::CheckBoxCount;
+    static constexpr int UpDownCount = TSettingsDialogModel::UpDownCount;
+    static constexpr int CheckBoxCount = TSettingsDialogModel::CheckBoxCount;
     // The one filter of the sound file dialog.
-    static inline const QString WavFilter = QString::fromUtf8(mirtel::TUserTexts::WavFilterName) + u'(' +
-                                            QString::fromUtf8(mirtel::TUserTexts::WavFilterPattern) + u')';
+    static inline const QString WavFilter = QString::fromUtf8(TUserTexts::WavFilterName) + u'(' +
+                                            QString::fromUtf8(TUserTexts::WavFilterPattern) + u')';
 
     explicit TTabPager(const TServices& services, QWidget* parent = nullptr);
     ~TTabPager() override;
 
     void setVisible(bool visible) override;
-
-    void SetSoundPath(int slot, const std::string& path) override;
-    std::string SoundPath(int slot) const override;
-    void SetChimeIndex(std::int32_t index) override;
-    std::int32_t ChimeIndex() const override;
-    void SetPosition(int upDown, std::int16_t position) override;
-    std::int16_t Position(int upDown) const override;
-    void SetChecked(int checkBox, bool checked) override;
-    bool Checked(int checkBox) const override;
 
     // ISettingsDialogWindow
     bool LoadDialogValues() override;
@@ -79,17 +73,18 @@ public:
     int SelectedRow() const override;
     void ShowPage(int page) override;
     void Close(bool saved) override;
-    std::optional<std::string> ChooseFile(const mirtel::TFileRequest& request) override;
+    std::optional<std::string> ChooseFile(const TFileRequest& request) override;
     bool IsFolder(const std::string& path) const override;
     void ShowHelp(const std::string& path) override;
     void ShowError(const std::string& text) override;
 
-    const std::string& LastTestedPath() const { return Model.LastTestedPath(); }
+    // What the controls mirror, as "保存終了" would write it.
+    const TSettingsDialogModel& DialogModel() const { return Model; }
     TUpDown* UpDown(int number) const;
     QLineEdit* Edit(int number) const;
     QCheckBox* CheckBox(int number) const;
     // The widgets that stand for a control of the settings table (RadioGroup1: its four items).
-    QList<QWidget*> Widgets(mirtel::TDialogControl control) const;
+    QList<QWidget*> Widgets(TDialogControl control) const;
 
 private:
     void MirrorChimeIndex();
@@ -104,10 +99,12 @@ private:
     // The generated form, kept out of this header.
     std::unique_ptr<Ui::TabPager> Form;
     Ui::TabPager& ui = *Form;
-    mirtel::TSettingsStore& Store;
+    TSettingsStore& Store;
     // The four items of RadioGroup1; its checked id is the index.
     QButtonGroup* ChimeItems = nullptr;
-    mirtel::TSettingsDialogModel Model;
-    mirtel::TSettingsDialogRoutines Routines{*this, Model, Services.Sound, Services.DataFiles};
+    TSettingsDialogModel Model;
+    TSettingsDialogRoutines Routines{*this, Model, Services.Sound, Services.DataFiles};
     bool FacesSet = false;
 };
+
+}  // namespace mirtel

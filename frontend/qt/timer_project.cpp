@@ -19,7 +19,7 @@
 #include "user_texts.h"
 #include "window_metrics.h"
 
-using namespace mirtel;
+namespace mirtel {
 
 namespace {
 
@@ -464,3 +464,5 @@ void TTimerProject::closeEvent(QCloseEvent* event)
     else
         event->ignore();
 }
+
+}  // namespace mirtel

@@ -33,21 +33,23 @@ namespace Ui {
 class TimerProject;
 }
 
+namespace mirtel {
+
 // The main window: the clock as the user sees it. Its handlers forward to the core and the
 // store and mirror what they say into the widgets.
-class TTimerProject : public QWidget, public mirtel::IClockWindow, public mirtel::IWindowPosition {
+class TTimerProject : public QWidget, public IClockWindow, public IWindowPosition {
     Q_OBJECT
 
 public:
     struct TServices {
-        const mirtel::IClock& Clock;
-        mirtel::ISoundPlayer& Sound;
-        mirtel::IRegistryBackend& Registry;
+        const IClock& Clock;
+        ISoundPlayer& Sound;
+        IRegistryBackend& Registry;
         IWindowHints& Hints;
         IMessageBox& Messages;
-        mirtel::IPowerRequests& Power;
+        IPowerRequests& Power;
         // Runs Timer1Timer; it must outlive the window.
-        mirtel::ITickSource& Tick;
+        ITickSource& Tick;
     };
 
     explicit TTimerProject(const TServices& services, QWidget* parent = nullptr);
@@ -67,18 +69,18 @@ public:
     // has created the key); the dialog is this window's child and is kept for later openings.
     void SetSettingsDialog(std::function<QDialog*()> make) { MakeTabPager = std::move(make); }
     // The store the settings dialog shares, so that what the user was told is told once.
-    mirtel::TSettingsStore& SettingsStore() { return Store; }
+    TSettingsStore& SettingsStore() { return Store; }
 
-    const mirtel::TClockSettings& Settings() const { return Settings_; }
-    const mirtel::TClockCore& Core() const { return Core_; }
+    const TClockSettings& Settings() const { return Settings_; }
+    const TClockCore& Core() const { return Core_; }
     int ClientWidth() const;
 
     void SetLabel1Text(const std::string& text) override;
     void SetLabel2Text(const std::string& text) override;
     void SetPanel1Text(const std::string& text) override;
     void SetPanel2Text(const std::string& text) override;
-    void SetButtonCaption(mirtel::TButtonId button, const std::string& caption) override;
-    void SetButtonDown(mirtel::TButtonId button, bool down) override;
+    void SetButtonCaption(TButtonId button, const std::string& caption) override;
+    void SetButtonDown(TButtonId button, bool down) override;
     void Collapse() override;
     void Expand() override;
     bool Visible() const override { return isVisible(); }
@@ -119,7 +121,7 @@ private:
     void BuildPopupMenu();
     void StartTick();
     void MouseDown(Qt::MouseButton button);
-    void SpeedButtonClick(mirtel::TButtonId button);
+    void SpeedButtonClick(TButtonId button);
     void MirrorButtons();
     void ScheduleTimer1();
     void SetClientHeight(int height);
@@ -129,16 +131,16 @@ private:
     void SayWindowHints();
     // Runs a store operation; shows what it had to say and its error. False when it failed.
     bool RunStore(const std::function<void()>& operation);
-    QToolButton* Button(mirtel::TButtonId button) const;
+    QToolButton* Button(TButtonId button) const;
 
     TServices Services;
     // The generated form, kept out of this header.
     std::unique_ptr<Ui::TimerProject> Form;
     Ui::TimerProject& ui = *Form;
-    mirtel::TClockSettings Settings_;
-    mirtel::TClockCore Core_;
-    mirtel::TClockWindowRoutines Routines;
-    mirtel::TSettingsStore Store;
+    TClockSettings Settings_;
+    TClockCore Core_;
+    TClockWindowRoutines Routines;
+    TSettingsStore Store;
     QMenu PopupMenu1;
     QMenu* windows = nullptr;
     std::function<QDialog*()> MakeTabPager;
@@ -156,3 +158,5 @@ private:
     // For the settings dialog and the boxes, which belong to this window.
     TFocusMarks FocusMarks;
 };
+
+}  // namespace mirtel

@@ -7,20 +7,22 @@
 #include <QToolButton>
 #include <QValidator>
 
+namespace mirtel {
+
 namespace {
 
 // Refuses what the model's typing limit refuses but, unlike QLineEdit's own limit, never cuts
 // a longer text set from code: a stored 300 must not be shown, and then saved, as 30.
 class TTypedLength : public QValidator {
 public:
-    TTypedLength(const mirtel::TUpDownModel& model, QObject* parent) : QValidator(parent), Model(model) {}
+    TTypedLength(const TUpDownModel& model, QObject* parent) : QValidator(parent), Model(model) {}
     State validate(QString& input, int&) const override
     {
         return Model.MayType(input.toStdString()) ? Acceptable : Invalid;
     }
 
 private:
-    const mirtel::TUpDownModel& Model;
+    const TUpDownModel& Model;
 };
 
 }  // namespace
@@ -124,3 +126,5 @@ void TUpDown::resizeEvent(QResizeEvent* event)
     Up->setGeometry(0, 0, width(), half);
     Down->setGeometry(0, half, width(), height() - half);
 }
+
+}  // namespace mirtel

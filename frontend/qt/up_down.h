@@ -9,6 +9,8 @@
 class QLineEdit;
 class QToolButton;
 
+namespace mirtel {
+
 // A pair of arrow buttons that steps a 16-bit position shown in an associated edit field. The
 // arithmetic and the typing rule are its model's; the widget mirrors the model and tells it
 // what the user typed.
@@ -19,7 +21,7 @@ public:
     explicit TUpDown(QWidget* parent = nullptr);
 
     // Another model than the widget's own, such as a dialog's; bind before associating.
-    void Bind(mirtel::TUpDownModel& model) { Model = &model; }
+    void Bind(TUpDownModel& model) { Model = &model; }
     void Associate(QLineEdit* edit);
     void SetRange(std::int16_t min, std::int16_t max) { Model->SetRange(min, max); }
     // Lets the up and down keys step the value while the edit field has the focus.
@@ -55,7 +57,9 @@ private:
     QToolButton* Up = nullptr;
     QToolButton* Down = nullptr;
     QLineEdit* Edit = nullptr;
-    mirtel::TUpDownModel Own;
-    mirtel::TUpDownModel* Model = &Own;
+    TUpDownModel Own;
+    TUpDownModel* Model = &Own;
     bool ArrowKeys = false;
 };
+
+}  // namespace mirtel

@@ -4,6 +4,8 @@
 #include <QMoveEvent>
 #include <QWidget>
 
+namespace mirtel {
+
 namespace {
 
 constexpr Qt::WindowStates Unwanted = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
@@ -32,7 +34,7 @@ void TWindowStateGuard::Shown(QPoint place)
 
 QPoint TWindowStateGuard::Place() const
 {
-    const mirtel::TPoint p = Fixed.PlaceOr({Window.x(), Window.y()});
+    const TPoint p = Fixed.PlaceOr({Window.x(), Window.y()});
     return {p.X, p.Y};
 }
 
@@ -67,7 +69,7 @@ void TWindowStateGuard::GoBack(bool again)
 {
     if (!Fixed.Fixed() || !Window.isVisible())
         return;
-    const mirtel::TPoint p = Fixed.PlaceOr({});
+    const TPoint p = Fixed.PlaceOr({});
     const QPoint place(p.X, p.Y);
     if (Window.pos() == place && !again)
         return;
@@ -99,3 +101,5 @@ void TWindowStateGuard::Restore()
     if (Restored)
         Restored();
 }
+
+}  // namespace mirtel

@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace mirtel {
+
 // Holds the main window to what the clock wants of it, whatever the window manager offers:
 // it is never minimised or maximised (it has no taskbar button to come back from), and while
 // it is fixed, a move it did not make itself is undone.
@@ -47,9 +49,11 @@ private:
 
     QWidget& Window;
     std::function<void()> Restored;
-    mirtel::TFixedPlace Fixed;
+    TFixedPlace Fixed;
     bool RestorePending = false;
     QTimer RetryTimer;
     int Retries = 0;
     bool OwnMove = false;
 };
+
+}  // namespace mirtel

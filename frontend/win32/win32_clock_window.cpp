@@ -14,6 +14,7 @@
 #include "user_texts.h"
 #include "wide_text.h"
 #include "win32_confirmation_box.h"
+#include "win32_dpi.h"
 #include "win32_store_report.h"
 #include "window_metrics.h"
 
@@ -44,12 +45,6 @@ RECT Scaled(const TDesignedRect& r, int dpi)
 }
 
 std::wstring Wide(const std::string& text) { return WideFromUtf8(text).value_or(L""); }
-
-HFONT MakeFont(int height, int weight, const wchar_t* face)
-{
-    return CreateFontW(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
-}
 
 // The buttons paint themselves: what the window repaints leaves them alone.
 DWORD StyleFor(bool fixedPosition) { return (fixedPosition ? WS_POPUP : WS_POPUP | WS_CAPTION) | WS_CLIPCHILDREN; }
@@ -111,7 +106,7 @@ TWin32ClockWindow::~TWin32ClockWindow()
         DestroyMenu(PopupMenu1);
 }
 
-int TWin32ClockWindow::Scale(int designed) const { return MulDiv(designed, Dpi, 96); }
+int TWin32ClockWindow::Scale(int designed) const { return TWin32Dpi::Scale(designed, Dpi); }
 
 bool TWin32ClockWindow::Create()
 {
@@ -132,27 +127,18 @@ bool TWin32ClockWindow::Create()
         return false;
     PresentId = RegisterWindowMessageW(PresentMessage);
 
-    const HDC screen = GetDC(nullptr);
-    Dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-
     Window = CreateWindowExW(WS_EX_TOOLWINDOW, ClassName, Wide(TUserTexts::ClockCaption).c_str(), StyleFor(false), CW_USEDEFAULT,
                              CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
     if (!Window)
         return false;
+    Dpi = TWin32Dpi::ForWindow(Window);
 
-    ClockFont = FittingClockFont();
-    // "ＭＳ Ｐ明朝"
-    DigitButtonFont = MakeFont(Scale(15), FW_NORMAL, L"\uff2d\uff33 \uff30\u660e\u671d");
-    WordButtonFont = MakeFont(Scale(13), FW_NORMAL, L"\uff2d\uff33 \uff30\u660e\u671d");
-    for (int b = 0; b < ButtonCount; ++b) {
-        const TDesignedRect& r = ButtonRects[b];
+    for (int b = 0; b < ButtonCount; ++b)
         Buttons[b] = CreateWindowExW(0, L"BUTTON", Wide(TUserTexts::SpeedButtonCaptions[b]).c_str(), WS_CHILD | WS_VISIBLE | BS_CHECKBOX | BS_PUSHLIKE,
-                                     Scale(r.X), Scale(r.Y), Scale(r.Width), Scale(r.Height), Window,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(ButtonIdBase + b)), instance,
-                                     nullptr);
-        SendMessageW(Buttons[b], WM_SETFONT, reinterpret_cast<WPARAM>(b < 3 ? DigitButtonFont : WordButtonFont), FALSE);
-    }
+                                     0, 0, 0, 0, Window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(ButtonIdBase + b)),
+                                     instance, nullptr);
+    MakeFonts();
+    LayOutButtons();
     Panel2 = Wide(TUserTexts::Panel2Idle);
 
     PopupMenu1 = CreatePopupMenu();
@@ -180,6 +166,41 @@ bool TWin32ClockWindow::Create()
     return true;
 }
 
+void TWin32ClockWindow::MakeFonts()
+{
+    const HFONT old[] = {ClockFont, DigitButtonFont, WordButtonFont};
+    ClockFont = FittingClockFont();
+    DigitButtonFont = Faces.Make(TWin32Fonts::TRole::Mincho, Scale(15));
+    WordButtonFont = Faces.Make(TWin32Fonts::TRole::Mincho, Scale(13));
+    for (int b = 0; b < ButtonCount; ++b)
+        SendMessageW(Buttons[b], WM_SETFONT, reinterpret_cast<WPARAM>(b < 3 ? DigitButtonFont : WordButtonFont), TRUE);
+    // The buttons let go of the old fonts first.
+    for (HFONT font : old)
+        if (font)
+            DeleteObject(font);
+}
+
+void TWin32ClockWindow::LayOutButtons()
+{
+    for (int b = 0; b < ButtonCount; ++b) {
+        const TDesignedRect& r = ButtonRects[b];
+        MoveWindow(Buttons[b], Scale(r.X), Scale(r.Y), Scale(r.Width), Scale(r.Height), TRUE);
+    }
+}
+
+void TWin32ClockWindow::ChangeDpi(int dpi, const RECT& suggested)
+{
+    Dpi = dpi;
+    MakeFonts();
+    LayOutButtons();
+    // The system's rectangle keeps the window where the user put it on the new monitor; the
+    // client height is then the designed one at the new DPI.
+    SetWindowPos(Window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetClientHeight(ClientHeight);
+    InvalidateRect(Window, nullptr, FALSE);
+}
+
 HFONT TWin32ClockWindow::FittingClockFont() const
 {
     // The design's 19-pixel bold face does not fit the widest date and time side by side in
@@ -188,7 +209,7 @@ HFONT TWin32ClockWindow::FittingClockFont() const
     const int room = Scale(TWindowMetrics::DesignedClientWidth);
     HFONT font = nullptr;
     for (int height = Scale(19); height > Scale(8); --height) {
-        font = MakeFont(height, FW_BOLD, L"MS UI Gothic");
+        font = Faces.Make(TWin32Fonts::TRole::Display, height, true);
         const HGDIOBJ old = SelectObject(dc, font);
         SIZE date{}, time{}, gap{};
         GetTextExtentPoint32W(dc, L"2000/00/00", 10, &date);
@@ -201,7 +222,7 @@ HFONT TWin32ClockWindow::FittingClockFont() const
         font = nullptr;
     }
     ReleaseDC(Window, dc);
-    return font ? font : MakeFont(Scale(8), FW_BOLD, L"MS UI Gothic");
+    return font ? font : Faces.Make(TWin32Fonts::TRole::Display, Scale(8), true);
 }
 
 bool TWin32ClockWindow::LoadAtStartup()
@@ -264,8 +285,9 @@ void TWin32ClockWindow::SetClientHeight(int height)
 {
     ClientHeight = height;
     RECT outer{0, 0, Scale(TWindowMetrics::DesignedClientWidth), Scale(height)};
-    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongW(Window, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(Window, GWL_EXSTYLE)));
+    // The frame as the system draws it, at the DPI of the window's own frame.
+    TWin32Dpi::AdjustWindowRect(outer, static_cast<DWORD>(GetWindowLongW(Window, GWL_STYLE)),
+                                static_cast<DWORD>(GetWindowLongW(Window, GWL_EXSTYLE)), TWin32Dpi::ForWindow(Window));
     SetWindowPos(Window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -354,8 +376,11 @@ void TWin32ClockWindow::Reappear()
 
 void TWin32ClockWindow::BringToFront()
 {
-    // An open settings dialog or message keeps the input; it comes forward instead.
-    SetForegroundWindow(GetLastActivePopup(Window));
+    // An open settings dialog or message keeps the input; it comes forward instead. Raised
+    // first, so that a system that refuses the foreground still shows the clock uncovered.
+    const HWND front = GetLastActivePopup(Window);
+    SetWindowPos(front, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetForegroundWindow(front);
 }
 
 int TWin32ClockWindow::Top() const
@@ -516,6 +541,9 @@ LRESULT TWin32ClockWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         OpenMenu(at.x, at.y);
         return 0;
     }
+    case WM_DPICHANGED:
+        ChangeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case WM_ERASEBKGND:
         return 1;
     case WM_PRINTCLIENT: {

@@ -16,20 +16,23 @@
 #include "power_requests.h"
 #include "settings_store.h"
 #include "sound_player.h"
+#include "win32_fonts.h"
 #include "win32_settings_dialog.h"
 
 struct HWND__;
 struct HFONT__;
 struct HMENU__;
+struct tagRECT;
 
 namespace mirtel {
 
 // The main window: the clock's labels, buttons and panels. It forwards every event to the core
 // and mirrors what the core decides. A tool window, so that it has no taskbar button.
-// The program is aware of the system's DPI (its manifest): every designed pixel size, client
-// area and fonts included, is scaled by DPI / 96, so that the clock is as large to the eye on
-// a 150 % or 200 % display as the design on a 96-DPI one. The height rules work on the designed
-// sizes and are scaled last.
+// The program is aware of each monitor's DPI (its manifest): every designed pixel size, client
+// area and fonts included, is scaled by the DPI of the window's monitor / 96, so that the clock
+// is as large to the eye on a 150 % or 200 % display as the design on a 96-DPI one, and is
+// laid out again when it moves to a monitor of another DPI. The height rules work on the
+// designed sizes and are scaled last.
 class TWin32ClockWindow : public IClockWindow, public IWindowPosition {
 public:
     static constexpr const wchar_t* ClassName = L"MIRTEL.TimerProject";
@@ -93,6 +96,11 @@ private:
     void OpenMenu(int x, int y);
     int Scale(int designed) const;
     HFONT__* FittingClockFont() const;
+    // The fonts and the buttons' places at the window's DPI.
+    void MakeFonts();
+    void LayOutButtons();
+    // The window has come onto a monitor of another DPI; suggested is the system's rectangle for it.
+    void ChangeDpi(int dpi, const tagRECT& suggested);
 
     const IClock& Clock;
     ISoundPlayer& Sound;
@@ -109,6 +117,8 @@ private:
     HFONT__* DigitButtonFont = nullptr;
     HFONT__* WordButtonFont = nullptr;
     HMENU__* PopupMenu1 = nullptr;
+    // The faces that stand in for the design's, chosen when the window is made.
+    TWin32Fonts Faces;
     // Made when first wanted: most runs of the clock never open it.
     std::unique_ptr<TWin32SettingsDialog> TabPager;
     int Dpi = 96;

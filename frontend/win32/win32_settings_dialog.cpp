@@ -12,6 +12,8 @@
 
 #include "settings_dialog_ids.h"
 #include "user_texts.h"
+#include "win32_dialog_layout.h"
+#include "win32_dpi.h"
 #include "wide_text.h"
 #include "win32_store_report.h"
 
@@ -21,11 +23,9 @@ namespace {
 
 using TModel = TSettingsDialogModel;
 
-constexpr int DesignedWidth = 423;
-constexpr int DesignedHeight = 276;
 constexpr int ListRowHeight = 16;
-// "ＭＳ Ｐ明朝"
-constexpr const wchar_t* MinchoFace = L"\uff2d\uff33 \uff30\u660e\u671d";
+// Left and right of a tab's caption.
+constexpr int TabPadding = 6;
 
 constexpr std::array<int, TModel::UpDownCount> EditIds{
     IDC_EDIT1,  IDC_EDIT2,  IDC_EDIT3,  IDC_EDIT4,  IDC_EDIT5,  IDC_EDIT6,  IDC_EDIT7,  IDC_EDIT8,
@@ -77,20 +77,6 @@ int NumberOf(const std::array<int, N>& ids, int id)
 {
     const auto at = std::find(ids.begin(), ids.end(), id);
     return at == ids.end() ? 0 : static_cast<int>(at - ids.begin()) + 1;
-}
-
-// The extended dialog template's fields: a name or an ordinal, and a string.
-const WORD* SkipNameOrOrdinal(const WORD* at, const WORD* end)
-{
-    if (at >= end)
-        return end;
-    if (*at == 0)
-        return at + 1;
-    if (*at == 0xFFFF)
-        return at + 2;
-    while (at < end && *at)
-        ++at;
-    return at + 1;
 }
 
 }  // namespace
@@ -164,7 +150,7 @@ INT_PTR CALLBACK TWin32SettingsDialog::Procedure(HWND dialog, UINT message, WPAR
     return self ? self->OnMessage(message, wParam, lParam) : FALSE;
 }
 
-int TWin32SettingsDialog::Scale(int designed) const { return MulDiv(designed, Dpi, 96); }
+int TWin32SettingsDialog::Scale(int designed) const { return TWin32Dpi::Scale(designed, Dpi); }
 
 HWND TWin32SettingsDialog::Control(int id) const { return GetDlgItem(Dialog, id); }
 
@@ -173,55 +159,16 @@ HFONT TWin32SettingsDialog::Font(int pixels)
     for (const auto& [size, font] : Fonts)
         if (size == pixels)
             return font;
-    const HFONT font = CreateFontW(-Scale(pixels), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                   DEFAULT_PITCH | FF_DONTCARE, MinchoFace);
+    const HFONT font = Faces.Make(TWin32Fonts::TRole::Mincho, Scale(pixels));
     Fonts.emplace_back(pixels, font);
     return font;
 }
 
 void TWin32SettingsDialog::InitDialog()
 {
-    const HDC screen = GetDC(nullptr);
-    Dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-
-    // The controls' designed places, read from the template itself.
-    Designed.clear();
+    Dpi = TWin32Dpi::ForWindow(Dialog);
+    TWin32Dpi::LayOutDialogItself(Dialog);
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    if (const HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(IDD_TABPAGER), RT_DIALOG)) {
-        const auto* start = static_cast<const BYTE*>(LockResource(LoadResource(instance, found)));
-        const BYTE* end = start + SizeofResource(instance, found);
-        const auto* words = reinterpret_cast<const WORD*>(start);
-        if (start && end - start > 26 && words[0] == 1 && words[1] == 0xFFFF) {
-            DWORD style;
-            std::memcpy(&style, start + 12, sizeof style);
-            const int count = words[8];
-            const auto* wordEnd = reinterpret_cast<const WORD*>(end);
-            const WORD* at = reinterpret_cast<const WORD*>(start + 26);
-            at = SkipNameOrOrdinal(at, wordEnd);  // menu
-            at = SkipNameOrOrdinal(at, wordEnd);  // class
-            at = SkipNameOrOrdinal(at, wordEnd);  // caption
-            if (style & DS_SETFONT)
-                at = SkipNameOrOrdinal(at + 3, wordEnd);  // size, weight, italic and charset, face
-            for (int i = 0; i < count; ++i) {
-                const BYTE* item = start + ((reinterpret_cast<const BYTE*>(at) - start + 3) & ~3);
-                if (item + 24 > end)
-                    break;
-                short place[4];
-                std::memcpy(place, item + 12, sizeof place);
-                DWORD id;
-                std::memcpy(&id, item + 20, sizeof id);
-                Designed.push_back({static_cast<int>(id), place[0], place[1], place[2], place[3]});
-                at = reinterpret_cast<const WORD*>(item + 24);
-                at = SkipNameOrOrdinal(at, wordEnd);  // class
-                at = SkipNameOrOrdinal(at, wordEnd);  // text
-                if (at >= wordEnd)
-                    break;
-                at = reinterpret_cast<const WORD*>(reinterpret_cast<const BYTE*>(at + 1) + *at);
-            }
-        }
-    }
 
     SetWindowTextW(Dialog, Wide(TUserTexts::DialogCaption).c_str());
     for (const TUserTexts::TControlText& control : TUserTexts::DialogControls())
@@ -342,25 +289,26 @@ void TWin32SettingsDialog::SetFonts()
 
 void TWin32SettingsDialog::LayOut()
 {
-    RECT client{0, 0, Scale(DesignedWidth), Scale(DesignedHeight)};
-    AdjustWindowRectEx(&client, static_cast<DWORD>(GetWindowLongW(Dialog, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(Dialog, GWL_EXSTYLE)));
+    RECT client{0, 0, Scale(TWin32DialogLayout::ClientWidth), Scale(TWin32DialogLayout::ClientHeight)};
+    TWin32Dpi::AdjustWindowRect(client, static_cast<DWORD>(GetWindowLongW(Dialog, GWL_STYLE)),
+                                static_cast<DWORD>(GetWindowLongW(Dialog, GWL_EXSTYLE)), TWin32Dpi::ForWindow(Dialog));
     SetWindowPos(Dialog, nullptr, 0, 0, client.right - client.left, client.bottom - client.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     const HWND tabs = Control(IDC_SETTEI_TAB);
-    for (const TDesigned& d : Designed)
-        if (d.Id == IDC_SETTEI_TAB)
-            MoveWindow(tabs, Scale(d.X), Scale(d.Y), Scale(d.Width), Scale(d.Height), FALSE);
-    // All five captions side by side, without scroll arrows, in the controls' Mincho face: the
-    // largest size that fits.
+    if (const auto* d = TWin32DialogLayout::Find(IDC_SETTEI_TAB))
+        MoveWindow(tabs, Scale(d->X), Scale(d->Y), Scale(d->Width), Scale(d->Height), FALSE);
+    // All five captions side by side, whole and without scroll arrows, in the controls' Mincho
+    // face: the largest size that fits. The captions are measured, not the tabs, which a tab
+    // control may squeeze to its width and cut.
     RECT tabArea;
     GetClientRect(tabs, &tabArea);
-    for (int pixels = 12; pixels >= 9; --pixels) {
+    SendMessageW(tabs, TCM_SETPADDING, 0, MAKELPARAM(Scale(TabPadding), Scale(3)));
+    for (int pixels = 12; pixels >= 8; --pixels) {
         SendMessageW(tabs, WM_SETFONT, reinterpret_cast<WPARAM>(Font(pixels)), FALSE);
         RECT last{};
         SendMessageW(tabs, TCM_GETITEMRECT, PageCount - 1, reinterpret_cast<LPARAM>(&last));
-        if (last.right <= tabArea.right)
+        if (last.right <= tabArea.right && TabCaptionsWidth(Font(pixels)) <= tabArea.right)
             break;
     }
     RECT pageArea = tabArea;
@@ -368,7 +316,7 @@ void TWin32SettingsDialog::LayOut()
     SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&pageArea));
     PageArea = {pageArea.left, pageArea.top, pageArea.right, pageArea.bottom};
 
-    for (const TDesigned& d : Designed) {
+    for (const TWin32DialogLayout::TPlace& d : TWin32DialogLayout::Places()) {
         if (d.Id == IDC_SETTEI_TAB)
             continue;
         const bool onPage = PageOf(d.Id) >= 0;
@@ -377,6 +325,26 @@ void TWin32SettingsDialog::LayOut()
     }
     // The panel lies under the buttons drawn on it.
     SetWindowPos(Control(IDC_PANEL1), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+int TWin32SettingsDialog::TabCaptionsWidth(HFONT font) const
+{
+    const HWND tabs = Control(IDC_SETTEI_TAB);
+    const HDC dc = GetDC(tabs);
+    const HGDIOBJ old = SelectObject(dc, font);
+    // Each tab is its caption between two paddings and two edges; the chosen one stands out
+    // by two edges more on each side.
+    const int edge = TWin32Dpi::SystemMetric(SM_CXEDGE, Dpi);
+    int width = 4 * edge;
+    for (const char* page : TUserTexts::PageCaptions) {
+        const std::wstring caption = Wide(page);
+        SIZE text{};
+        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+        width += text.cx + 2 * Scale(TabPadding) + 2 * edge;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(tabs, dc);
+    return width;
 }
 
 void TWin32SettingsDialog::PlaceHideField()
@@ -404,7 +372,7 @@ void TWin32SettingsDialog::PlaceHideField()
     GetWindowRect(upDown, &upDownPlace);
     MapWindowPoints(nullptr, Dialog, reinterpret_cast<POINT*>(&editPlace), 2);
     TSettingsDialogRoutines::THideFieldMeasures measures;
-    measures.TextLeft = place.left + GetSystemMetrics(SM_CXMENUCHECK) + Scale(3);
+    measures.TextLeft = place.left + TWin32Dpi::SystemMetric(SM_CXMENUCHECK, Dpi) + Scale(3);
     measures.BeforeWidth = before.cx;
     measures.GapWidth = gap.cx;
     measures.EditWidth = editPlace.right - editPlace.left;
@@ -427,6 +395,26 @@ void TWin32SettingsDialog::PlaceHideField()
     SetWindowRgn(box, shape, FALSE);
 }
 
+void TWin32SettingsDialog::ChangeDpi(int dpi, const RECT& suggested)
+{
+    Dpi = dpi;
+    // The system's rectangle keeps the dialog where it was on the new monitor; the client area
+    // is then made the designed one at the new DPI.
+    SetWindowPos(Dialog, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The controls let go of the old fonts before they are deleted.
+    std::vector<std::pair<int, HFONT>> old;
+    old.swap(Fonts);
+    SetFonts();
+    LayOut();
+    PlaceHideField();
+    // The page control's holes for the shown page follow the controls' new places.
+    ShowPage(static_cast<int>(SendMessageW(Control(IDC_SETTEI_TAB), TCM_GETCURSEL, 0, 0)));
+    for (const auto& [pixels, font] : old)
+        DeleteObject(font);
+    InvalidateRect(Dialog, nullptr, TRUE);
+}
+
 void TWin32SettingsDialog::ShowPage(int page)
 {
     SendMessageW(Control(IDC_SETTEI_TAB), TCM_SETCURSEL, page, 0);
@@ -434,7 +422,7 @@ void TWin32SettingsDialog::ShowPage(int page)
     RECT whole;
     GetWindowRect(tabs, &whole);
     const HRGN shape = CreateRectRgn(0, 0, whole.right - whole.left, whole.bottom - whole.top);
-    for (const TDesigned& d : Designed) {
+    for (const TWin32DialogLayout::TPlace& d : TWin32DialogLayout::Places()) {
         const int on = PageOf(d.Id);
         if (on < 0)
             continue;
@@ -604,6 +592,9 @@ INT_PTR TWin32SettingsDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
     case WM_INITDIALOG:
         InitDialog();
+        return TRUE;
+    case WM_DPICHANGED:
+        ChangeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return TRUE;
     case WM_ERASEBKGND: {
         // Under visual styles the pages are the window colour, also where a group box leaves

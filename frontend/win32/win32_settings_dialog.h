@@ -13,18 +13,20 @@
 #include "settings_fields.h"
 #include "settings_store.h"
 #include "sound_player.h"
+#include "win32_fonts.h"
 
 struct HWND__;
 struct HFONT__;
 struct tagMSG;
+struct tagRECT;
 
 namespace mirtel {
 
 // The settings dialog, from the resource IDD_TABPAGER. Its model keeps the settings and the
 // dialog's own copy of the sound paths; the system's controls mirror it. Both are reloaded from
 // the store each time it opens, and written back only on "保存終了".
-// The template's numbers are the design's pixels; they are scaled by DPI / 96 as the main
-// window's are.
+// The controls stand where the designed pixel table puts them, scaled by the DPI of the
+// dialog's monitor; a move to a monitor of another DPI lays them out and makes their fonts again.
 class TWin32SettingsDialog : public ISettingsDialogWindow {
 public:
     struct TServices {
@@ -64,11 +66,6 @@ public:
     void ShowError(const std::string& text) override;
 
 private:
-    struct TDesigned {
-        int Id;
-        int X, Y, Width, Height;
-    };
-
     static long long __stdcall Procedure(HWND__* dialog, unsigned message, unsigned long long wParam,
                                          long long lParam);
     long long OnMessage(unsigned message, unsigned long long wParam, long long lParam);
@@ -84,6 +81,10 @@ private:
     void SetTabOrder();
     // The ids that stand for a control of the settings table (RadioGroup1: its four items).
     static std::vector<int> ControlIds(TDialogControl control);
+    // The tabs' width with every caption whole in the font.
+    int TabCaptionsWidth(HFONT__* font) const;
+    // The dialog has come onto a monitor of another DPI; suggested is the system's rectangle for it.
+    void ChangeDpi(int dpi, const tagRECT& suggested);
     void CentreOnOwnersScreen();
     void MirrorField(int upDown);
     void MirrorChimeIndex();
@@ -102,8 +103,7 @@ private:
     // Where the pages' controls stand, in the dialog's client coordinates.
     // Left, top, right, bottom.
     std::array<long, 4> PageArea{};
-    // The controls as the template places them.
-    std::vector<TDesigned> Designed;
+    TWin32Fonts Faces;
     std::vector<std::pair<int, HFONT__*>> Fonts;
     // Set while the code fills a field, whose change is then no typing.
     bool Filling = false;

@@ -40,7 +40,20 @@ std::string SystemText(LSTATUS status)
 
 }  // namespace
 
-TWinRegistryBackend::TWinRegistryBackend(HKEY root) : Root(root) {}
+TRegistryOpenCalls TRegistryOpenCalls::System()
+{
+    return {[](HKEY parent, const wchar_t* sub, REGSAM access, HKEY* key) {
+                return RegOpenKeyExW(parent, sub, 0, access, key);
+            },
+            [](HKEY parent, const wchar_t* sub, REGSAM access, HKEY* key, DWORD* disposition) {
+                return RegCreateKeyExW(parent, sub, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, key,
+                                       disposition);
+            }};
+}
+
+TWinRegistryBackend::TWinRegistryBackend(HKEY root, TRegistryOpenCalls calls) : Root(root), Calls(std::move(calls))
+{
+}
 
 std::string TWinRegistryBackend::TakeFailure() { return std::exchange(Failure, {}); }
 
@@ -51,13 +64,46 @@ void TWinRegistryBackend::Refused(const std::string& why)
 
 TWinRegistryBackend::~TWinRegistryBackend() { CloseKey(); }
 
+std::string TWinRegistryBackend::CannotOpen(LSTATUS status) const
+{
+    const std::string key = "レジストリ キー '" + OpenPath + "' ";
+    if (status == ERROR_FILE_NOT_FOUND || status == ERROR_KEY_DELETED)
+        return key + "がないため保存できません。何も保存されていません。キーは次に時計を起動したときに初期設定で作られます。";
+    if (status == ERROR_ACCESS_DENIED)
+        return key + "を開くことが許されていないため保存できません。何も保存されていません。";
+    return key + "を開けないため保存できません（" + SystemText(status) + "）。何も保存されていません。";
+}
+
+bool TWinRegistryBackend::ReadyToWrite()
+{
+    if (Writable)
+        return true;
+    // An empty name opens the same key again, with the access now asked for; the handle read
+    // through stays open until the new one is there.
+    HKEY writable = nullptr;
+    const LSTATUS status = Calls.Open(Key, L"", KEY_READ | KEY_SET_VALUE, &writable);
+    if (status == ERROR_ACCESS_DENIED) {
+        Failure = "レジストリ キー '" + OpenPath +
+                  "' は読むことだけが許されていて、書き込めないため保存できません。何も保存されていません。キーの値は前のままです。";
+        return false;
+    }
+    if (status != ERROR_SUCCESS) {
+        Failure = CannotOpen(status);
+        return false;
+    }
+    RegCloseKey(Key);
+    Key = writable;
+    Writable = true;
+    return true;
+}
+
 bool TWinRegistryBackend::KeyExists(const std::string& path)
 {
     const std::optional<std::wstring> sub = SubKey(path);
     HKEY key = nullptr;
     // Asks only to read: a key the user may read but not write is there all the same, and must
     // not send the clock down the first start's path.
-    if (!sub || RegOpenKeyExW(Root, sub->c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (!sub || Calls.Open(Root, sub->c_str(), KEY_READ, &key) != ERROR_SUCCESS)
         return false;
     RegCloseKey(key);
     return true;
@@ -72,20 +118,22 @@ TKeyOpened TWinRegistryBackend::OpenKey(const std::string& path, bool create)
     OpenStatus = ERROR_INVALID_NAME;
     if (!sub)
         return TKeyOpened::No;
+    // Asking for no more than is needed: all access would be refused where the user may read
+    // and write values but not, say, change the key's permissions.
     if (!create) {
-        OpenStatus = RegOpenKeyExW(Root, sub->c_str(), 0, KEY_ALL_ACCESS, &Key);
+        OpenStatus = Calls.Open(Root, sub->c_str(), KEY_READ, &Key);
         if (OpenStatus == ERROR_SUCCESS)
             return TKeyOpened::Existing;
         Key = nullptr;
         return TKeyOpened::No;
     }
     DWORD disposition = 0;
-    OpenStatus = RegCreateKeyExW(Root, sub->c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                                 &Key, &disposition);
+    OpenStatus = Calls.Create(Root, sub->c_str(), KEY_READ | KEY_WRITE, &Key, &disposition);
     if (OpenStatus != ERROR_SUCCESS) {
         Key = nullptr;
         return TKeyOpened::No;
     }
+    Writable = true;
     return disposition == REG_CREATED_NEW_KEY ? TKeyOpened::Created : TKeyOpened::Existing;
 }
 
@@ -95,6 +143,7 @@ bool TWinRegistryBackend::CloseKey()
         return true;
     const LSTATUS status = RegCloseKey(Key);
     Key = nullptr;
+    Writable = false;
     return status == ERROR_SUCCESS;
 }
 
@@ -135,13 +184,11 @@ std::optional<TRegValue> TWinRegistryBackend::GetValue(const std::string& name)
 bool TWinRegistryBackend::SetValue(const std::string& name, const TRegValue& value)
 {
     if (!Key) {
-        Failure = OpenStatus == ERROR_FILE_NOT_FOUND
-                      ? "レジストリ キー '" + OpenPath +
-                            "' がないため保存できません。何も保存されていません。キーは次に時計を起動したときに初期設定で作られます。"
-                      : "レジストリ キー '" + OpenPath + "' を開けないため保存できません（" + SystemText(OpenStatus) +
-                            "）。何も保存されていません。";
+        Failure = CannotOpen(OpenStatus);
         return false;
     }
+    if (!ReadyToWrite())
+        return false;
     const std::optional<std::wstring> wideName = WideFromUtf8(name);
     if (!wideName)
         return false;

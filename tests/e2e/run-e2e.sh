@@ -187,9 +187,13 @@ clicked=$(date +%s.%N)
 check "panel row shown" wait_for 2 sh -c "test \"\$(xwininfo -id $WID | awk '/Height:/{print \$2}')\" = 57"
 check "countdown panel shows its time" panel_shows 2 68
 check "stopwatch panel shows its time" panel_shows 75 76
-check "sound begins" wait_for 6 test -s "$work/countdown/out.raw"
-began=$(date +%s.%N)
-delay=$(awk -v a="$began" -v b="$clicked" 'BEGIN { printf "%.3f", a - b }')
+# The device is made ready a few seconds before a sound is due, and SDL's disk driver writes
+# its silence from then on: the sound begins where the first burst stands in what it wrote.
+wait_for 6 test -s "$work/countdown/out.raw"
+opened=$(date +%s.%N)
+check "sound begins" wait_for 6 sh -c "'$bursts' '$work/countdown/out.raw' | grep -q '^bursts=[1-9]'"
+first_ms=$("$bursts" "$work/countdown/out.raw" | sed -n 's/.*first_ms=\([0-9]*\).*/\1/p')
+delay=$(awk -v a="$opened" -v b="$clicked" -v f="${first_ms:-0}" 'BEGIN { printf "%.3f", a - b + f / 1000 }')
 echo "countdown sound began ${delay}s after the click"
 # The click's time is read after xdotool returns, a few milliseconds after the clock saw it.
 check "its length after the click" awk -v d="$delay" 'BEGIN { exit !(d >= 2.8 && d <= 3.8) }'

@@ -81,7 +81,9 @@ for keys in shift+F10 Menu; do
 done
 
 wine "$clock" >/dev/null 2>&1
+second=$?
 check "a second start ends at once, leaving one clock" test "$(probe count)" = count=1
+check "a second start that the running clock answered ends with 0" test "$second" = 0
 
 probe move 300 200
 sleep 0.3

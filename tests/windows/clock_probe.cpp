@@ -14,14 +14,20 @@
 //   clock_probe.exe boxes [ok]   the shown message boxes captioned MIRTEL: how many, and for each
 //                                its rectangle, its owner's and its text (UTF-8); with ok, each
 //                                is answered OK
+//   clock_probe.exe dpi clock|dialog FROM TO   tells the window that it is now on a monitor of
+//                                TO DPI, as the system does when it is moved from one of FROM DPI
+//   clock_probe.exe children     the clock's buttons: "button.N=WIDTHxHEIGHT"
+//   clock_probe.exe faces        the faces the clock chooses on this system, one "role=face" a line
 #include <windows.h>
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <string>
 
 #include "settings_dialog_ids.h"
+#include "win32_fonts.h"
 
 namespace {
 
@@ -224,6 +230,36 @@ int Dialog(const std::wstring& command, int argc, wchar_t** argv)
     return 0;
 }
 
+// WM_DPICHANGED carries a pointer to the suggested rectangle. The rectangle is written at the
+// same address in both processes, so that it is found whether or not the message is marshalled.
+int SendDpiChange(HWND window, int from, int to)
+{
+    RECT client, outer;
+    GetClientRect(window, &client);
+    GetWindowRect(window, &outer);
+    RECT suggested{0, 0, MulDiv(client.right, to, from), MulDiv(client.bottom, to, from)};
+    AdjustWindowRectExForDpi(&suggested, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)), static_cast<UINT>(to));
+    OffsetRect(&suggested, outer.left - suggested.left, outer.top - suggested.top);
+    DWORD id = 0;
+    GetWindowThreadProcessId(window, &id);
+    const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, id);
+    if (!process)
+        return 1;
+    void* remote = VirtualAllocEx(process, nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    void* local = remote ? VirtualAlloc(remote, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE) : nullptr;
+    int result = 1;
+    if (local == remote && local && WriteProcessMemory(process, remote, &suggested, sizeof suggested, nullptr)) {
+        std::memcpy(local, &suggested, sizeof suggested);
+        DWORD_PTR answer = 0;
+        if (SendMessageTimeoutW(window, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(remote),
+                                SMTO_ABORTIFHUNG, 5000, &answer))
+            result = 0;
+    }
+    CloseHandle(process);
+    return result;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -234,6 +270,22 @@ int wmain(int argc, wchar_t** argv)
         EnumWindows(&CountClock, reinterpret_cast<LPARAM>(&count));
         std::printf("count=%d\n", count);
         return 0;
+    }
+    if (command == L"faces") {
+        const mirtel::TWin32Fonts fonts;
+        using TRole = mirtel::TWin32Fonts::TRole;
+        for (const auto& [name, role] : {std::pair{"gothic", TRole::Gothic}, std::pair{"mincho", TRole::Mincho},
+                                         std::pair{"uigothic", TRole::UiGothic}, std::pair{"display", TRole::Display}}) {
+            std::printf("%s=", name);
+            for (const wchar_t* c = fonts.Face(role).c_str(); *c; ++c)
+                std::printf(*c < 0x80 ? "%c" : "U+%04X ", static_cast<unsigned>(*c));
+            std::printf("\n");
+        }
+        return 0;
+    }
+    if (command == L"dpi" && argc == 5) {
+        const HWND target = std::wstring(argv[2]) == L"dialog" ? SettingsDialog() : FindWindowW(ClassName, nullptr);
+        return target ? SendDpiChange(target, _wtoi(argv[3]), _wtoi(argv[4])) : 1;
     }
     if (command == L"menu")
         return Menu();
@@ -257,6 +309,14 @@ int wmain(int argc, wchar_t** argv)
     if (command == L"move" && argc == 4) {
         SetWindowPos(window, nullptr, _wtoi(argv[2]), _wtoi(argv[3]), 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    if (command == L"children") {
+        for (int b = 1; b <= 5; ++b) {
+            RECT r;
+            GetWindowRect(GetDlgItem(window, b), &r);
+            std::printf("button.%d=%ldx%ld\n", b, r.right - r.left, r.bottom - r.top);
+        }
         return 0;
     }
     RECT client, outer;

@@ -9,7 +9,11 @@
 #include "wide_text.h"
 #include "win_registry_backend.h"
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace mirtel::test {
 namespace {
@@ -273,6 +277,203 @@ TEST_F(WinRegistry, AKeyDeletedWhileRunningFailsEachOperationAtItsFirstValue)
     // The next start makes it again.
     Store.LoadAtStartup(Live, Window);
     EXPECT_EQ(ValueCount(), 27u);
+}
+
+// The rights beyond reading that a registry may refuse while it still lets the user read.
+constexpr unsigned long WriteRights = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | DELETE | WRITE_DAC |
+                                      WRITE_OWNER;
+
+// The registry's own calls, but refusing, as Windows does for a key whose permissions forbid
+// them, every open that asks for any of `refused`. Each access asked for is noted in `asked`.
+TRegistryOpenCalls Refusing(unsigned long refused, std::shared_ptr<std::vector<unsigned long>> asked)
+{
+    const TRegistryOpenCalls system = TRegistryOpenCalls::System();
+    return {[=](HKEY parent, const wchar_t* sub, unsigned long access, HKEY* key) {
+                asked->push_back(access);
+                return (access & refused) ? static_cast<long>(ERROR_ACCESS_DENIED) : system.Open(parent, sub, access, key);
+            },
+            [=](HKEY parent, const wchar_t* sub, unsigned long access, HKEY* key, unsigned long* disposition) {
+                asked->push_back(access);
+                return (access & refused) ? static_cast<long>(ERROR_ACCESS_DENIED)
+                                          : system.Create(parent, sub, access, key, disposition);
+            }};
+}
+
+// A key saved once with values of its own, then read through a backend the registry lets only
+// read: what the clock meets when an administrator or a roaming profile locks the key.
+class ReadOnlyKey : public WinRegistry {
+protected:
+    void SetUp() override
+    {
+        WinRegistry::SetUp();
+        Dialog.Sounds[2] = "C:\\\xe6\x99\x82\xe5\xa0\xb1.wav";  // C:\時報.wav
+        Dialog.Chime = 2;
+        Dialog.Positions = {7, 30, 15, 8, 0, 0, 23, 59, 59, 12, 34, 1, 0, 0, 45, 9};
+        Dialog.Checks = {true, false, true, false, true, true, false, true};
+        Window.TopValue = -100;
+        Window.LeftValue = 250;
+        FirstRunThenSave();
+        StoredCount = ValueCount();
+    }
+    // Every open this backend asked for, with no write right among them.
+    bool AskedOnlyToRead() const
+    {
+        return std::none_of(Asked->begin(), Asked->end(), [](unsigned long a) { return (a & WriteRights) != 0; });
+    }
+
+    DWORD StoredCount = 0;
+    std::shared_ptr<std::vector<unsigned long>> Asked = std::make_shared<std::vector<unsigned long>>();
+    TWinRegistryBackend Locked{Root, Refusing(WriteRights, Asked)};
+    TSettingsStore LockedStore{Locked};
+};
+
+TEST_F(ReadOnlyKey, EveryLoadReadsAllItsValuesAskingOnlyToRead)
+{
+    // What the same loads read where the key may be written.
+    TClockSettings expected;
+    FakeWindow expectedWindow;
+    Store.LoadAtStartup(expected, expectedWindow);
+    ASSERT_NE(expected, FirstRunDefaults);
+    ASSERT_EQ(expected.Sounds[2], Dialog.Sounds[2]);
+
+    TClockSettings live;
+    FakeWindow window;
+    EXPECT_EQ(ErrorOf([&] { LockedStore.LoadAtStartup(live, window); }), "");
+    EXPECT_EQ(live, expected);
+    EXPECT_EQ(window.TopValue, -100);
+    EXPECT_EQ(window.LeftValue, 250);
+
+    TClockSettings reloaded;
+    EXPECT_EQ(ErrorOf([&] { LockedStore.ReloadSettings(reloaded); }), "");
+    EXPECT_EQ(reloaded, expected);
+
+    FakeDialog shown;
+    EXPECT_EQ(ErrorOf([&] { LockedStore.LoadDialogValues(shown); }), "");
+    EXPECT_EQ(shown.Sounds, Dialog.Sounds);
+    EXPECT_EQ(shown.Chime, Dialog.Chime);
+    EXPECT_EQ(shown.Positions, Dialog.Positions);
+    EXPECT_EQ(shown.Checks, Dialog.Checks);
+
+    EXPECT_FALSE(Asked->empty());
+    EXPECT_TRUE(AskedOnlyToRead());
+    EXPECT_EQ(ValueCount(), StoredCount);
+}
+
+TEST_F(ReadOnlyKey, ASaveIsRefusedSayingTheKeyMayOnlyBeReadAndKeepsTheStoredValues)
+{
+    const std::string why = "\nレジストリ キー '" + std::string(TSettingsStore::KeyPath) +
+                            "' は読むことだけが許されていて、書き込めないため保存できません。何も保存されていません。"
+                            "キーの値は前のままです。";
+    FakeDialog changed = Dialog;
+    changed.Sounds[2] = "C:\\other.wav";
+    changed.Positions[0] = 3;
+    FakeWindow moved;
+    moved.TopValue = 10;
+    moved.LeftValue = 20;
+    EXPECT_EQ(ErrorOf([&] { LockedStore.SaveDialogValues(changed, moved); }), "'Sound1' の設定に失敗しました" + why);
+    EXPECT_EQ(ErrorOf([&] { LockedStore.SaveWindowPosition(moved); }), "'Top' の設定に失敗しました" + why);
+
+    TClockSettings live;
+    FakeWindow window;
+    Store.LoadAtStartup(live, window);
+    EXPECT_EQ(window.TopValue, -100);
+    EXPECT_EQ(window.LeftValue, 250);
+    EXPECT_EQ(live.Sounds[2], Dialog.Sounds[2]);
+    EXPECT_EQ(live.Alarms[0].Hour, 7);
+    EXPECT_EQ(ValueCount(), StoredCount);
+}
+
+// Deleted between the open, which only reads, and the first write, which opens it again.
+TEST_F(WinRegistry, AKeyDeletedAfterItWasOpenedToReadSaysItIsGoneAtTheFirstWrite)
+{
+    FirstRunThenSave();
+    ASSERT_EQ(Backend.OpenKey(TSettingsStore::KeyPath, false), TKeyOpened::Existing);
+    ASSERT_EQ(RegDeleteTreeW(Root, L"Software\\Kelo"), ERROR_SUCCESS);
+    EXPECT_FALSE(Backend.SetValue("Top", {TRegType::Dword, std::string(4, '\0')}));
+    EXPECT_EQ(Backend.TakeFailure(), "レジストリ キー '" + std::string(TSettingsStore::KeyPath) +
+                                         "' がないため保存できません。何も保存されていません。"
+                                         "キーは次に時計を起動したときに初期設定で作られます。");
+    Backend.CloseKey();
+    EXPECT_FALSE(Backend.KeyExists(TSettingsStore::KeyPath));
+}
+
+// A key whose permissions let the user read and write its values but not change the key itself
+// (its permissions, its owner, deleting it) saves as any other.
+TEST_F(WinRegistry, AKeyThatRefusesAllButItsValuesStillSaves)
+{
+    FirstRunThenSave();
+    const auto asked = std::make_shared<std::vector<unsigned long>>();
+    TWinRegistryBackend valuesOnly{Root, Refusing(DELETE | WRITE_DAC | WRITE_OWNER | KEY_CREATE_LINK, asked)};
+    TSettingsStore store{valuesOnly};
+    Dialog.Sounds[0] = "C:\\chimes.wav";
+    Dialog.Positions[15] = 4;
+    EXPECT_EQ(ErrorOf([&] { store.SaveDialogValues(Dialog, Window); }), "");
+    Window.TopValue = 66;
+    EXPECT_EQ(ErrorOf([&] { store.SaveWindowPosition(Window); }), "");
+    Store.ReloadSettings(Live);
+    EXPECT_EQ(Live.Sounds[0], "C:\\chimes.wav");
+    EXPECT_EQ(Live.HideSeconds, 4);
+    FakeWindow started;
+    Store.LoadAtStartup(Live, started);
+    EXPECT_EQ(started.TopValue, 66);
+}
+
+// The same on a key whose permissions the registry itself enforces (Wine's server does too). A
+// registry that keeps a key's permissions without checking them has nothing to show: skipped.
+TEST_F(WinRegistry, AKeyWhosePermissionsAllowOnlyReadingLoadsAndRefusesASave)
+{
+    FirstRunThenSave();
+    HANDLE token = nullptr;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+    std::vector<BYTE> user(256);
+    DWORD size = 0;
+    const BOOL known = GetTokenInformation(token, TokenUser, user.data(), static_cast<DWORD>(user.size()), &size);
+    CloseHandle(token);
+    ASSERT_TRUE(known);
+    PSID sid = reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid;
+
+    // The key's permissions: `access` for the user alone, nothing inherited from above.
+    const auto grant = [&](DWORD access) {
+        std::vector<BYTE> aclBytes(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(sid));
+        PACL acl = reinterpret_cast<PACL>(aclBytes.data());
+        SECURITY_DESCRIPTOR descriptor;
+        HKEY key = nullptr;
+        bool done = InitializeAcl(acl, static_cast<DWORD>(aclBytes.size()), ACL_REVISION) &&
+                    AddAccessAllowedAce(acl, ACL_REVISION, access, sid) &&
+                    InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) &&
+                    SetSecurityDescriptorDacl(&descriptor, TRUE, acl, FALSE) &&
+                    SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED) &&
+                    RegOpenKeyExW(Root, Key.c_str(), 0, WRITE_DAC, &key) == ERROR_SUCCESS;
+        if (key) {
+            done = done && RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, &descriptor) == ERROR_SUCCESS;
+            RegCloseKey(key);
+        }
+        return done;
+    };
+    ASSERT_TRUE(grant(KEY_READ));
+    // The owner may always set the permissions again, so that the scratch key can be removed.
+    struct Unlock {
+        std::function<bool(DWORD)> Grant;
+        ~Unlock() { Grant(KEY_ALL_ACCESS); }
+    } unlock{grant};
+
+    HKEY probe = nullptr;
+    const LSTATUS write = RegOpenKeyExW(Root, Key.c_str(), 0, KEY_SET_VALUE, &probe);
+    if (write == ERROR_SUCCESS) {
+        RegCloseKey(probe);
+        GTEST_SKIP() << "this registry does not enforce a key's permissions";
+    }
+    ASSERT_EQ(write, ERROR_ACCESS_DENIED);
+
+    TClockSettings live;
+    FakeWindow window;
+    EXPECT_EQ(ErrorOf([&] { Store.LoadAtStartup(live, window); }), "");
+    EXPECT_EQ(live.Sounds, Live.Sounds);
+    EXPECT_EQ(window.TopValue, Window.TopValue);
+    EXPECT_EQ(ErrorOf([&] { Store.SaveWindowPosition(window); }),
+              "'Top' の設定に失敗しました\nレジストリ キー '" + std::string(TSettingsStore::KeyPath) +
+                  "' は読むことだけが許されていて、書き込めないため保存できません。何も保存されていません。"
+                  "キーの値は前のままです。");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+namespace mirtel {
+
 std::vector<std::string> SoundBackendFiles()
 {
     const QString name = QStringLiteral("sound-sdl.so");
@@ -14,3 +16,5 @@ std::vector<std::string> SoundBackendFiles()
         files.push_back(QDir(folder).absoluteFilePath(name).toStdString());
     return files;
 }
+
+}  // namespace mirtel

@@ -2,6 +2,8 @@
 
 class QWidget;
 
+namespace mirtel {
+
 // What the window manager must be told beyond Qt's own window flags.
 class IWindowHints {
 public:
@@ -21,3 +23,5 @@ public:
     // attention flag that some window managers then set.
     virtual void WithdrawAttention(QWidget& window) = 0;
 };
+
+}  // namespace mirtel

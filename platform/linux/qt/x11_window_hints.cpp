@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace mirtel {
+
 namespace {
 
 xcb_connection_t* Connection()
@@ -106,3 +108,5 @@ void TX11WindowHints::WithdrawAttention(QWidget& window)
     ChangeState(c, window, TStateChange::Remove, "_NET_WM_STATE_DEMANDS_ATTENTION");
     xcb_flush(c);
 }
+
+}  // namespace mirtel

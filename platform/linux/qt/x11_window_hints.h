@@ -2,6 +2,8 @@
 
 #include "window_hints.h"
 
+namespace mirtel {
+
 // EWMH and Motif hints over xcb. Does nothing on other platforms (offscreen, Wayland proper).
 class TX11WindowHints : public IWindowHints {
 public:
@@ -10,3 +12,5 @@ public:
     void SetCaptionButtons(QWidget& window, TCaptionButtons buttons) override;
     void WithdrawAttention(QWidget& window) override;
 };
+
+}  // namespace mirtel

@@ -3,7 +3,11 @@
 #include "sdl_sound_player.h"
 #include "sound_plugin.h"
 
-extern "C" __attribute__((visibility("default"))) mirtel::ISoundPlayer* mirtel_make_sound_player()
+namespace mirtel {
+
+extern "C" __attribute__((visibility("default"))) ISoundPlayer* mirtel_make_sound_player()
 {
-    return new (std::nothrow) mirtel::TSdlSoundPlayer();
+    return new (std::nothrow) TSdlSoundPlayer();
 }
+
+}  // namespace mirtel

@@ -32,26 +32,4 @@ SDL_RWops* TWavLoader::OpenFile(const char* path)
     return source;
 }
 
-std::optional<std::vector<std::uint8_t>> TWavLoader::LoadFile(const char* path) const
-{
-    SDL_RWops* source = OpenFile(path);
-    if (!source)
-        return std::nullopt;
-    return Load(source);
-}
-
-std::optional<std::vector<std::uint8_t>> TWavLoader::Load(SDL_RWops* source) const
-{
-    const std::unique_ptr<TWavStream> stream = TWavStream::Open(source, Device);
-    if (!stream)
-        return std::nullopt;
-    std::vector<std::uint8_t> pcm;
-    std::uint8_t part[64 << 10];
-    while (const std::size_t got = stream->Read(part, sizeof part))
-        pcm.insert(pcm.end(), part, part + got);
-    if (pcm.empty())
-        return std::nullopt;
-    return pcm;
-}
-
 }  // namespace mirtel
