@@ -197,6 +197,14 @@ struct DialogRig {
         Dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(Dialog.get()));
     }
+    // Every field enabled, so that each is a Tab stop.
+    void OpenWithEveryFieldOn()
+    {
+        for (const char* box : {"Timer1", "Timer2", "Timer3", "Option4"})
+            Store(box, 1);
+        Build();
+        Open();
+    }
     void Type(int field, const QString& text)
     {
         QLineEdit* edit = Dialog->Edit(field);
@@ -815,11 +823,7 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(int, page);
         DialogRig rig;
-        // Every field enabled, so that each is a stop.
-        for (const char* box : {"Timer1", "Timer2", "Timer3", "Option4"})
-            rig.Store(box, 1);
-        rig.Build();
-        rig.Open();
+        rig.OpenWithEveryFieldOn();
         QVERIFY(QTest::qWaitForWindowActive(rig.Dialog.get()));
         auto* pages = rig.Child<QTabWidget>("Settei_Tab");
         QCOMPARE(pages->currentIndex(), 0);
@@ -1197,11 +1201,7 @@ private slots:
     {
         QFETCH(int, page);
         DialogRig rig;
-        // Every field enabled, so that each is a stop.
-        for (const char* box : {"Timer1", "Timer2", "Timer3", "Option4"})
-            rig.Store(box, 1);
-        rig.Build();
-        rig.Open();
+        rig.OpenWithEveryFieldOn();
         auto* pages = rig.Child<QTabWidget>("Settei_Tab");
         pages->setCurrentIndex(page);
         QWidget* first = rig.Child<QPushButton>("Button1");

@@ -6,19 +6,20 @@
 
 namespace mirtel::test {
 
+// Appends the low `bytes` bytes of `v`, lowest first, as a WAV file stores its numbers.
+inline void PutLittleEndian(std::string& out, std::uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
 // A WAV file of 16-bit mono PCM at 8 kHz holding `ms` milliseconds of a square wave.
 inline std::string PcmWave(int ms)
 {
     const std::uint32_t rate = 8000, frames = rate * static_cast<std::uint32_t>(ms) / 1000;
     std::string wav;
-    const auto put32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            wav += static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    const auto put16 = [&](std::uint16_t v) {
-        wav += static_cast<char>(v & 0xFF);
-        wav += static_cast<char>(v >> 8);
-    };
+    const auto put32 = [&](std::uint32_t v) { PutLittleEndian(wav, v, 4); };
+    const auto put16 = [&](std::uint16_t v) { PutLittleEndian(wav, v, 2); };
     wav += "RIFF";
     put32(36 + frames * 2);
     wav += "WAVEfmt ";
@@ -42,14 +43,8 @@ inline std::string FloatStereoWave(int ms, std::uint16_t blockAlign = 8)
 {
     const std::uint32_t rate = 44100, frames = rate * static_cast<std::uint32_t>(ms) / 1000;
     std::string wav;
-    const auto put32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            wav += static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    const auto put16 = [&](std::uint16_t v) {
-        wav += static_cast<char>(v & 0xFF);
-        wav += static_cast<char>(v >> 8);
-    };
+    const auto put32 = [&](std::uint32_t v) { PutLittleEndian(wav, v, 4); };
+    const auto put16 = [&](std::uint16_t v) { PutLittleEndian(wav, v, 2); };
     wav += "RIFF";
     put32(4 + 26 + 12 + 8 + frames * 8);
     wav += "WAVEfmt ";

@@ -41,12 +41,17 @@ find_window() {
   [ -n "$WID" ]
 }
 
+# Opens the right-button menu and chooses with the keys given.
+choose_from_menu() {
+  xdotool mousemove --window "$WID" 100 8 click 3
+  sleep 0.3
+  xdotool key "$@"
+}
+
 # Quits through the right-button menu, so that the clock ends as a user ends it. "終了" is
 # the menu's last item.
 quit_clock() {
-  xdotool mousemove --window "$WID" 100 8 click 3
-  sleep 0.3
-  xdotool key Up Return
+  choose_from_menu Up Return
   wait_for 5 sh -c "! kill -0 $CLOCK 2>/dev/null" || kill -- "-$CLOCK" 2>/dev/null
   wait "$CLOCK" 2>/dev/null
 }
@@ -108,6 +113,15 @@ offers() { allowed_actions "$1" | grep -q "_NET_WM_ACTION_$2\b"; }
 # The windows of the clock's process that are on the screen now, the clock itself included.
 visible_windows() { xdotool search --onlyvisible --pid "$CLOCK" 2>/dev/null | sort -u | wc -l; }
 window_named() { xdotool search --all --onlyvisible --pid "$CLOCK" --name "^$1\$" 2>/dev/null | head -n1; }
+# Waits up to 5 s for the clock's window NAME and prints it, nothing when none came.
+wait_for_window() {
+  wait_for 5 sh -c "xdotool search --all --onlyvisible --pid $CLOCK --name '^$1\$' >/dev/null" && window_named "$1"
+}
+# Closes WINDOW, named NAME, with Escape and waits up to 3 s for it to go.
+close_with_escape() {
+  xdotool key --window "$1" Escape 2>/dev/null
+  wait_for 3 sh -c "! xdotool search --all --onlyvisible --pid $CLOCK --name '^$2\$' >/dev/null"
+}
 # What a window manager offers whatever the hints say: openbox keeps close and minimise on
 # every decorated window, KWin minimise on every window that takes input (the clock comes back
 # by itself when minimised).
@@ -334,8 +348,7 @@ xdotool key --window "$WID" shift+F10
 check "Shift+F10 opens the menu" wait_for 3 sh -c "test \$(xdotool search --onlyvisible --pid $CLOCK | sort -u | wc -l) -ge 2"
 # The first item, 設定.
 xdotool key Down Return
-dialog=""
-wait_for 5 sh -c "xdotool search --all --onlyvisible --pid $CLOCK --name '^設定\$' >/dev/null" && dialog=$(window_named 設定)
+dialog=$(wait_for_window 設定)
 check "the settings dialog opens from the keyboard" test -n "$dialog"
 if [ -n "$dialog" ]; then
   sleep 0.3
@@ -343,15 +356,11 @@ if [ -n "$dialog" ]; then
   check "settings dialog: close offered" offers "$dialog" CLOSE
   check "settings dialog: no minimise or maximise offered (beyond what the window manager keeps anyway)" \
     offers_none_of "$dialog" $(not_kept MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT)
-  xdotool key --window "$dialog" Escape 2>/dev/null
-  wait_for 3 sh -c "! xdotool search --all --onlyvisible --pid $CLOCK --name '^設定\$' >/dev/null"
+  close_with_escape "$dialog" 設定
 fi
 # Windows, then its first item: the confirmation box of the shut-down.
-xdotool mousemove --window "$WID" 100 8 click 3
-sleep 0.3
-xdotool key Down Down Right Return
-box=""
-wait_for 5 sh -c "xdotool search --all --onlyvisible --pid $CLOCK --name '^確認\$' >/dev/null" && box=$(window_named 確認)
+choose_from_menu Down Down Right Return
+box=$(wait_for_window 確認)
 check "the confirmation box opens" test -n "$box"
 if [ -n "$box" ]; then
   sleep 0.3
@@ -359,8 +368,7 @@ if [ -n "$box" ]; then
   check "confirmation box: close offered" offers "$box" CLOSE
   check "confirmation box: no minimise or maximise offered (beyond what the window manager keeps anyway)" \
     offers_none_of "$box" $(not_kept MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT)
-  xdotool key --window "$box" Escape 2>/dev/null
-  wait_for 3 sh -c "! xdotool search --all --onlyvisible --pid $CLOCK --name '^確認\$' >/dev/null"
+  close_with_escape "$box" 確認
 fi
 quit_clock
 fi
@@ -372,16 +380,12 @@ framed_corner=$(outer_corner)
 # The option as the dialog's 保存終了 stores it; the clock applies it when the dialog closes,
 # here with 変更破棄 (Escape), which writes nothing.
 sed -i 's/"Option2"=dword:00000000/"Option2"=dword:00000001/' "$work/from-dialog/mirtel/registry.reg"
-xdotool mousemove --window "$WID" 100 8 click 3
-sleep 0.3
-xdotool key Down Return
-dialog=""
-wait_for 5 sh -c "xdotool search --all --onlyvisible --pid $CLOCK --name '^設定\$' >/dev/null" && dialog=$(window_named 設定)
+choose_from_menu Down Return
+dialog=$(wait_for_window 設定)
 check "the settings dialog opens" test -n "$dialog"
 if [ -n "$dialog" ]; then
   sleep 0.3
-  xdotool key --window "$dialog" Escape 2>/dev/null
-  wait_for 3 sh -c "! xdotool search --all --onlyvisible --pid $CLOCK --name '^設定\$' >/dev/null"
+  close_with_escape "$dialog" 設定
 fi
 find_window
 check "no frame after the dialog" wait_for 3 test "$(frame_extents)" = "0, 0, 0, 0"

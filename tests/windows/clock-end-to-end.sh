@@ -55,15 +55,18 @@ menu_field() { probe menu | sed -n "s/^$1=//p"; }
 menu_at() { # the menu is shown with its top-left corner at X Y
   [ "$(menu_field shown)" = 1 ] && [ "$(menu_field left) $(menu_field top)" = "$1 $2" ]
 }
+wait_menu() { # until the menu's shown is 1 or 0, for at most 3 s
+  for _ in $(seq 30); do [ "$(menu_field shown)" = "$1" ] && break; sleep 0.1; done
+}
 close_menu() {
   xdotool key Escape
-  for _ in $(seq 30); do [ "$(menu_field shown)" = 0 ] && break; sleep 0.1; done
+  wait_menu 0
 }
 cx=$(field clientleft) cy=$(field clienttop)
 for button in 1:12 2:36 3:60 start:92 reset:132; do
   x=$((cx + ${button#*:})) y=$((cy + 24))
   xdotool mousemove "$x" "$y" click 3
-  for _ in $(seq 30); do [ "$(menu_field shown)" = 1 ] && break; sleep 0.1; done
+  wait_menu 1
   check "a right-button release over the button ${button%%:*} opens the menu at the pointer" menu_at "$x" "$y"
   close_menu
 done
@@ -75,7 +78,7 @@ for keys in shift+F10 Menu; do
   xdotool windowactivate --sync "$window" >/dev/null 2>&1
   sleep 0.3
   xdotool key "$keys"
-  for _ in $(seq 30); do [ "$(menu_field shown)" = 1 ] && break; sleep 0.1; done
+  wait_menu 1
   check "$keys opens the menu at the window, under the buttons" menu_at "$cx" "$((cy + 33))"
   close_menu
 done
@@ -87,13 +90,8 @@ check "a second start that the running clock answered ends with 0" test "$second
 
 probe move 300 200
 sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$window")"
-# On the date, in the client area's top row: the window itself, not a button.
-xdotool mousemove $((X + 20)) $((Y + HEIGHT - 32 + 8)) click 3
-sleep 0.8
-# The menu opens with nothing chosen: Up chooses its last item, "終了".
-xdotool key Up Return
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+date_point "$window"
+quit_from_menu "$date_x" "$date_y"
 check "終了 ends the clock" bash -c '! kill -0 "$1" 2>/dev/null' _ "$pid"
 check "終了 saves Top and Left" bash -c '[ "$1" = 200 ] && [ "$2" = 300 ]' _ "$(reg_dword Top)" "$(reg_dword Left)"
 check "終了 writes nothing else" test "$(reg_values)" = 27
@@ -116,10 +114,7 @@ for _ in $(seq 80); do [ "$(field visible)" = 1 ] && break; sleep 0.1; done
 check "it comes back by itself" test "$(field visible)" = 1
 # Shown again with SW_SHOWNOACTIVATE; whether it takes the focus is not checked here: openbox
 # focuses every newly mapped window and Wine accepts it.
-xdotool mousemove 310 208 click 3
-sleep 0.8
-xdotool key Up Return
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+quit_from_menu 310 208
 check "終了 ends the frameless clock too" bash -c '! kill -0 "$1" 2>/dev/null' _ "$pid"
 
 # The settings dialog: opened from the menu on the right button's release, filled from the key,
@@ -127,18 +122,8 @@ check "終了 ends the frameless clock too" bash -c '! kill -0 "$1" 2>/dev/null'
 start_clock "$clock"
 sleep 1
 dialog_value() { probe dialog | sed -n "s/^$1=//p"; }
-xdotool mousemove 310 208 click 3
-sleep 0.8
-# Down chooses the menu's first item, "設定".
-xdotool key Down Return
-settings=
-for _ in $(seq 100); do
-  settings=$(xdotool search --onlyvisible --name '^設定$' 2>/dev/null | head -1)
-  [ -n "$settings" ] && break
-  sleep 0.05
-done
+open_settings 310 208
 check "設定 opens the settings dialog" test -n "$settings"
-sleep 0.5
 probe dialog > "$WINEPREFIX/dialog.txt"
 dialog_field() { sed -n "s/^$1=//p" "$WINEPREFIX/dialog.txt"; }
 check "the dialog's client area is 423 x 276" test "$(dialog_field client)" = 423x276
@@ -148,14 +133,17 @@ check "the first page shows first" \
 
 # The pages turn from the keyboard as in the system's property sheets: Ctrl+Tab to the next,
 # Ctrl+Shift+Tab back, round past the first to the last.
+wait_dialog() { # until the dialog's FIELD reads VALUE, for at most 2 s
+  for _ in $(seq 20); do [ "$(dialog_value "$1")" = "$2" ] && break; sleep 0.1; done
+}
 xdotool key ctrl+Tab
-for _ in $(seq 20); do [ "$(dialog_value 900.current)" = 1 ] && break; sleep 0.1; done
+wait_dialog 900.current 1
 probe dialog > "$WINEPREFIX/pages.txt"
 page_field() { sed -n "s/^$1=//p" "$WINEPREFIX/pages.txt"; }
 check "Ctrl+Tab turns to the second page" \
   bash -c '[ "$1 $2 $3" = "1 0 1" ]' _ "$(page_field 900.current)" "$(page_field 1001.visible)" "$(page_field 1111.visible)"
 xdotool key ctrl+shift+Tab ctrl+shift+Tab
-for _ in $(seq 20); do [ "$(dialog_value 900.current)" = 4 ] && break; sleep 0.1; done
+wait_dialog 900.current 4
 probe dialog > "$WINEPREFIX/pages.txt"
 check "Ctrl+Shift+Tab turns back round to the last page" \
   bash -c '[ "$1 $2 $3" = "4 0 1" ]' _ "$(page_field 900.current)" "$(page_field 1001.visible)" "$(page_field 1419.visible)"
@@ -180,16 +168,16 @@ check "the buttons read 保存終了, 変更破棄 and Ｈｅｌｐ" \
 # The hide field's up arrow steps 2 to 3 through the system's up-down control; then
 # 西暦を４桁で表示 is checked.
 probe press 1366 up
-for _ in $(seq 20); do [ "$(dialog_value 1366.pos)" = 3 ] && break; sleep 0.1; done
+wait_dialog 1366.pos 3
 check "the up arrow steps the hide field to 3" \
   bash -c '[ "$1" = 3 ] && [ "$2" = 3 ]' _ "$(dialog_value 1366.pos)" "$(dialog_value 1346.text)"
 probe click 1308
-for _ in $(seq 20); do [ "$(dialog_value 1308.check)" = 1 ] && break; sleep 0.1; done
+wait_dialog 1308.check 1
 check "a click on 西暦を４桁で表示 checks it" test "$(dialog_value 1308.check)" = 1
 probe click 902
-for _ in $(seq 100); do [ -z "$(xdotool search --onlyvisible --name '^設定$' 2>/dev/null)" ] && break; sleep 0.05; done
+wait_gone 設定 100 0.05
 sleep 0.3
-check "保存終了 closes the dialog" test -z "$(xdotool search --onlyvisible --name '^設定$' 2>/dev/null)"
+check "保存終了 closes the dialog" test -z "$(visible_window 設定)"
 check "保存終了 writes the 35 values" test "$(reg_values)" = 35
 check "the four-digit year is saved" test "$(reg_dword Option5)" = 1
 check "the stepped hide field is saved" test "$(reg_dword Hide)" = 3
@@ -197,17 +185,13 @@ check "the countdowns are saved as shown" \
   bash -c '[ "$1 $2 $3" = "3 5 10" ]' _ "$(reg_dword DM1)" "$(reg_dword DM2)" "$(reg_dword DM3)"
 
 # "Windows" → "再起動" → "いいえ": asked, and nothing happens.
-xdotool mousemove 310 208 click 3
-sleep 0.8
-xdotool key Down Down Right Down Return
-question=
-for _ in $(seq 100); do
-  question=$(xdotool search --onlyvisible --name '^確認$' 2>/dev/null | head -1)
-  [ -n "$question" ] && break
-  sleep 0.05
-done
+ask_restart() { # $question is the box's X id, empty when none came
+  open_menu_item 310 208 Down Down Right Down Return
+  question=$(wait_for_window 確認)
+  sleep 0.3
+}
+ask_restart
 check "再起動 asks first, in a box captioned 確認" test -n "$question"
-sleep 0.3
 probe box > "$WINEPREFIX/box.txt"
 box_field() { sed -n "s/^$1=//p" "$WINEPREFIX/box.txt"; }
 check "the box's buttons read はい(&Y) and いいえ(&N), whatever the system's language" \
@@ -221,52 +205,33 @@ check "the box has a system menu and a close box that is not taken away" \
   "$(box_field sysmenu)" "$(box_field noclose)" "$(box_field close)" "$(box_field closebutton)"
 # Escape, then the close box (the window manager's Close, which Wine passes on only while the
 # system menu's Close is enabled), then いいえ by its key: each answers no.
-ask_again() {
-  xdotool mousemove 310 208 click 3
-  sleep 0.8
-  xdotool key Down Down Right Down Return
-  question=
-  for _ in $(seq 100); do
-    question=$(xdotool search --onlyvisible --name '^確認$' 2>/dev/null | head -1)
-    [ -n "$question" ] && break
-    sleep 0.05
-  done
-  sleep 0.3
-}
-box_gone() {
-  for _ in $(seq 30); do [ -z "$(xdotool search --onlyvisible --name '^確認$' 2>/dev/null)" ] && return 0; sleep 0.1; done
-  return 1
-}
+box_gone() { wait_gone 確認 30 0.1; }
 xdotool key Escape
 check "Escape closes the question" box_gone
 check "Escape answers no: the clock runs on" kill -0 "$pid"
-ask_again
+ask_restart
 check "再起動 asks again" test -n "$question"
 xdotool key alt+F4
 check "the close box closes the question" box_gone
 check "the close box answers no: the clock runs on" kill -0 "$pid"
-ask_again
+ask_restart
 check "再起動 asks a third time" test -n "$question"
 xdotool key n
 sleep 1
-check "いいえ closes the question" test -z "$(xdotool search --onlyvisible --name '^確認$' 2>/dev/null)"
+check "いいえ closes the question" test -z "$(visible_window 確認)"
 check "いいえ leaves the clock running" kill -0 "$pid"
 check "いいえ writes nothing" test "$(reg_values)" = 35
 # A second opening shows what was saved, on the page the first left; 変更破棄 writes nothing.
 # The alarms are switched on meanwhile, so that their fields are Tab stops.
 for timer in Timer1 Timer2 Timer3; do wine reg add "$key" /v $timer /t REG_DWORD /d 1 /f >/dev/null 2>&1; done
-xdotool mousemove 310 208 click 3
-sleep 0.8
-xdotool key Down Return
-for _ in $(seq 100); do xdotool search --onlyvisible --name '^設定$' >/dev/null 2>&1 && break; sleep 0.05; done
-sleep 0.5
+open_settings 310 208
 check "the dialog opens again with the saved values" \
   bash -c '[ "$1" = 3 ] && [ "$2" = 1 ]' _ "$(dialog_value 1366.pos)" "$(dialog_value 1308.check)"
 probe dialog > "$WINEPREFIX/pages.txt"
 check "it opens again on the page last chosen" \
   bash -c '[ "$1 $2 $3" = "4 0 1" ]' _ "$(page_field 900.current)" "$(page_field 1001.visible)" "$(page_field 1419.visible)"
 probe press 1366 up
-for _ in $(seq 20); do [ "$(dialog_value 1366.pos)" = 4 ] && break; sleep 0.1; done
+wait_dialog 1366.pos 4
 check "the up arrow steps it to 4 before the change is thrown away" test "$(dialog_value 1366.pos)" = 4
 
 # The Tab key of each page: 保存終了, 変更破棄, Ｈｅｌｐ, the page control, then the page's controls
@@ -285,21 +250,18 @@ for _ in $(seq 5); do
   sleep 0.2
 done
 for page in 0 1 2 3 4; do
-  for _ in $(seq 20); do [ "$(dialog_value 900.current)" = $page ] && break; sleep 0.1; done
+  wait_dialog 900.current "$page"
   check "the Tab order of page $page is the designed one" test "$(probe taborder)" = "${tab_order[$page]}"
   xdotool key ctrl+Tab
 done
 check "the hide field's up-down alone steps on the arrow keys" \
   bash -c '[ "$1 $2 $3" = "1 0 0" ]' _ "$(probe arrowkeys 1366)" "$(probe arrowkeys 1151)" "$(probe arrowkeys 1260)"
 probe click 903
-for _ in $(seq 100); do [ -z "$(xdotool search --onlyvisible --name '^設定$' 2>/dev/null)" ] && break; sleep 0.05; done
-check "変更破棄 closes the dialog" test -z "$(xdotool search --onlyvisible --name '^設定$' 2>/dev/null)"
+wait_gone 設定 100 0.05
+check "変更破棄 closes the dialog" test -z "$(visible_window 設定)"
 check "変更破棄 leaves the stored hide field" test "$(reg_dword Hide)" = 3
 
-xdotool mousemove 310 208 click 3
-sleep 0.8
-xdotool key Up Return
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+quit_from_menu 310 208
 check "終了 ends the clock after the dialog" bash -c '! kill -0 "$1" 2>/dev/null' _ "$pid"
 
 # One value spoilt by another program, the user's own countdown, alarm and year beside it: one
@@ -309,9 +271,13 @@ wine reg add "$key" /v Jiho /t REG_SZ /d abc /f >/dev/null 2>&1
 for pair in DM1=7 H1=6 M1=30 Timer1=1 Timer2=0 Timer3=0 Option5=1; do
   wine reg add "$key" /v "${pair%=*}" /t REG_DWORD /d "${pair#*=}" /f >/dev/null 2>&1
 done
+box_count() { probe boxes | sed -n 's/^count=//p'; }
+wait_for_a_box() { # up to 15 s
+  for _ in $(seq 300); do [ "$(box_count)" = 1 ] && break; sleep 0.05; done
+}
 wine "$clock" >/dev/null 2>&1 &
 pid=$!
-for _ in $(seq 300); do [ "$(probe boxes | sed -n 's/^count=//p')" = 1 ] && break; sleep 0.05; done
+wait_for_a_box
 probe boxes > "$WINEPREFIX/boxes.txt"
 box_field() { sed -n "s/^$1=//p" "$WINEPREFIX/boxes.txt"; }
 check "a spoilt value is told in one box at the start" test "$(box_field count)" = 1
@@ -324,30 +290,21 @@ check "the box is centred on the clock" bash -c '
   [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]' _ "$(box_field box)" "$(box_field owner)"
 echo "start-up box at $(box_field box), clock at $(box_field owner)"
 probe boxes ok >/dev/null
-window=
-for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --name '^時計$' 2>/dev/null | head -1)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
+window=$(wait_for_window 時計 300)
 check "the clock comes up once the box is answered" test -n "$window"
 sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove $((X + 20)) $((Y + HEIGHT - 32 + 8)) click 3
-sleep 0.8
-xdotool key Down Return
-for _ in $(seq 100); do xdotool search --onlyvisible --name '^設定$' >/dev/null 2>&1 && break; sleep 0.05; done
-sleep 0.5
-check "the dialog's opening tells nothing again" test "$(probe boxes | sed -n 's/^count=//p')" = 0
+date_point "$window"
+open_settings "$date_x" "$date_y"
+check "the dialog's opening tells nothing again" test "$(box_count)" = 0
 probe dialog > "$WINEPREFIX/dialog.txt"
 check "the dialog shows the user's countdown, alarm and year" \
   bash -c '[ "$1 $2 $3 $4 $5" = "7 6 30 1 1" ]' _ "$(dialog_field 1240.text)" "$(dialog_field 1131.text)" \
   "$(dialog_field 1132.text)" "$(dialog_field 1121.check)" "$(dialog_field 1308.check)"
 check "the spoilt chime mode shows its start value, なし" test "$(dialog_field 1111.check)" = 1
 probe click 902
-for _ in $(seq 100); do [ -z "$(xdotool search --onlyvisible --name '^設定$' 2>/dev/null)" ] && break; sleep 0.05; done
+wait_gone 設定 100 0.05
 sleep 0.5
-check "closing the dialog tells nothing again" test "$(probe boxes | sed -n 's/^count=//p')" = 0
+check "closing the dialog tells nothing again" test "$(box_count)" = 0
 check "保存終了 keeps the user's values" \
   bash -c '[ "$1 $2 $3 $4 $5" = "7 6 30 1 1" ]' _ "$(reg_dword DM1)" "$(reg_dword H1)" "$(reg_dword M1)" \
   "$(reg_dword Timer1)" "$(reg_dword Option5)"
@@ -355,10 +312,8 @@ check "保存終了 writes the chime mode back as a number" test "$(reg_dword Ji
 # A value spoilt while the clock runs is told when the dialog meets it, over the dialog, and
 # not again when the clock reloads after the dialog.
 wine reg add "$key" /v DS3 /t REG_SZ /d x /f >/dev/null 2>&1
-xdotool mousemove $((X + 20)) $((Y + HEIGHT - 32 + 8)) click 3
-sleep 0.8
-xdotool key Down Return
-for _ in $(seq 300); do [ "$(probe boxes | sed -n 's/^count=//p')" = 1 ] && break; sleep 0.05; done
+open_menu_item "$date_x" "$date_y" Down Return
+wait_for_a_box
 probe boxes > "$WINEPREFIX/boxes.txt"
 check "the dialog tells of the new fault in one box" test "$(box_field count)" = 1
 check "the box names the new fault alone" \
@@ -369,16 +324,13 @@ check "the box is centred on the dialog" bash -c '
   [ "$ow" -gt 300 ] && [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]' _ "$(box_field box)" "$(box_field owner)"
 echo "dialog's box at $(box_field box), dialog at $(box_field owner)"
 probe boxes ok >/dev/null
-for _ in $(seq 100); do xdotool search --onlyvisible --name '^設定$' >/dev/null 2>&1 && break; sleep 0.05; done
+wait_for_window 設定 >/dev/null
 sleep 0.5
 probe click 903
-for _ in $(seq 100); do [ -z "$(xdotool search --onlyvisible --name '^設定$' 2>/dev/null)" ] && break; sleep 0.05; done
+wait_gone 設定 100 0.05
 sleep 0.5
-check "the reload after 変更破棄 tells nothing again" test "$(probe boxes | sed -n 's/^count=//p')" = 0
-xdotool mousemove $((X + 20)) $((Y + HEIGHT - 32 + 8)) click 3
-sleep 0.8
-xdotool key Up Return
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+check "the reload after 変更破棄 tells nothing again" test "$(box_count)" = 0
+quit_from_menu "$date_x" "$date_y"
 check "終了 ends the clock" bash -c '! kill -0 "$1" 2>/dev/null' _ "$pid"
 
 echo "$passed passed, $failed failed"

@@ -60,18 +60,9 @@ for dpi in 120 144 192 96; do
 done
 
 # The settings dialog, opened from the menu.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove $((X + 20)) $((Y + HEIGHT - 32 + 8)) click 3
-sleep 0.8
-xdotool key Down Return
-settings=
-for _ in $(seq 100); do
-  settings=$(xdotool search --onlyvisible --name '^設定$' 2>/dev/null | head -1)
-  [ -n "$settings" ] && break
-  sleep 0.05
-done
+date_point "$window"
+open_settings "$date_x" "$date_y"
 check "設定 opens the settings dialog" test -n "$settings"
-sleep 0.5
 dialog_client() { probe dialog | sed -n 's/^client=//p'; }
 control_size() { probe rect "$1" | awk '{print $3 "x" $4}'; }
 check "at 96 DPI the dialog's client area is 423 x 276" test "$(dialog_client)" = 423x276
@@ -90,7 +81,7 @@ for dpi in 144 192 120 96; do
   from=$dpi
 done
 xdotool key Escape
-for _ in $(seq 40); do [ -z "$(xdotool search --onlyvisible --name '^設定$' 2>/dev/null)" ] && break; sleep 0.05; done
+wait_gone 設定 40 0.05
 
 # A second start while another window covers the clock.
 wine notepad >/dev/null 2>&1 &
