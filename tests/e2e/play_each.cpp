@@ -1,0 +1,81 @@
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "win_sound_player.h"
+#include "win_system_clock.h"
+#include "win_wave_output.h"
+#else
+#include "sdl_sound_player.h"
+#endif
+
+// Plays each file named on the command line through the platform's real player, one after
+// the other, and says of each on its own line whether it was refused or played, so that a
+// script can tell which file a player died on. Ends with "done".
+namespace {
+
+template <typename F>
+bool Within(int ms, F condition)
+{
+    for (int i = 0; i < ms && !condition(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return condition();
+}
+
+#ifdef _WIN32
+// A fault ends the program at once with a status of its own, rather than in a debugger
+// waiting for someone to answer it.
+LONG WINAPI EndOnFault(EXCEPTION_POINTERS* fault)
+{
+    std::fprintf(stdout, "fault %08lx\n", fault->ExceptionRecord->ExceptionCode);
+    std::fflush(stdout);
+    TerminateProcess(GetCurrentProcess(), 3);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+#endif
+
+template <typename Player>
+int PlayEach(Player& player, int count, char** names)
+{
+    for (int i = 0; i < count; ++i) {
+        player.Play(names[i], mirtel::TPlayMode::Background);
+        if (!Within(5000, [&] { return player.Settled(); })) {
+            std::printf("unsettled %s\n", names[i]);
+            std::fflush(stdout);
+            return 1;
+        }
+        const bool played = player.Audible();
+        // Heard to its end, or long enough that its samples have been copied many times over.
+        if (played)
+            Within(1000, [&] { return !player.Audible(); });
+        std::printf("%s %s\n", played ? "played" : "refused", names[i]);
+        std::fflush(stdout);
+    }
+    std::printf("done\n");
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s FILE.wav...\n", argv[0]);
+        return 2;
+    }
+#ifdef _WIN32
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    SetUnhandledExceptionFilter(EndOnFault);
+    mirtel::TWinSystemClock clock;
+    mirtel::TWinWaveOutput output;
+    mirtel::TWinSoundPlayer player(output, clock);
+#else
+    mirtel::TSdlSoundPlayer player;
+#endif
+    return PlayEach(player, argc - 1, argv + 1);
+}
