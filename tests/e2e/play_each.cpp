@@ -1,6 +1,8 @@
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <string>
+#include <vector>
 #include <thread>
 
 #ifdef _WIN32
@@ -15,7 +17,9 @@
 
 // Plays each file named on the command line through the platform's real player, one after
 // the other, and says of each on its own line whether it was refused or played, so that a
-// script can tell which file a player died on. Ends with "done".
+// script can tell which file a player died on. Ends with "done". Given "-", it takes the
+// names from its input instead, one a line, each once the one before has been heard, so that
+// a script can change the world between two sounds.
 namespace {
 
 template <typename F>
@@ -39,22 +43,36 @@ LONG WINAPI EndOnFault(EXCEPTION_POINTERS* fault)
 #endif
 
 template <typename Player>
+bool PlayOne(Player& player, const std::string& name)
+{
+    player.Play(name, mirtel::TPlayMode::Background);
+    if (!Within(5000, [&] { return player.Settled(); })) {
+        std::printf("unsettled %s\n", name.c_str());
+        std::fflush(stdout);
+        return false;
+    }
+    const bool played = player.Audible();
+    // Heard to its end, or long enough that its samples have been copied many times over.
+    if (played)
+        Within(1000, [&] { return !player.Audible(); });
+    std::printf("%s %s\n", played ? "played" : "refused", name.c_str());
+    std::fflush(stdout);
+    return true;
+}
+
+template <typename Player>
 int PlayEach(Player& player, int count, char** names)
 {
-    for (int i = 0; i < count; ++i) {
-        player.Play(names[i], mirtel::TPlayMode::Background);
-        if (!Within(5000, [&] { return player.Settled(); })) {
-            std::printf("unsettled %s\n", names[i]);
-            std::fflush(stdout);
-            return 1;
-        }
-        const bool played = player.Audible();
-        // Heard to its end, or long enough that its samples have been copied many times over.
-        if (played)
-            Within(1000, [&] { return !player.Audible(); });
-        std::printf("%s %s\n", played ? "played" : "refused", names[i]);
-        std::fflush(stdout);
+    if (count == 1 && std::string(names[0]) == "-") {
+        std::string name;
+        while (std::getline(std::cin, name))
+            if (!PlayOne(player, name))
+                return 1;
     }
+    else
+        for (int i = 0; i < count; ++i)
+            if (!PlayOne(player, names[i]))
+                return 1;
     std::printf("done\n");
     std::fflush(stdout);
     return 0;
@@ -65,7 +83,7 @@ int PlayEach(Player& player, int count, char** names)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FILE.wav...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FILE.wav... | -\n", argv[0]);
         return 2;
     }
 #ifdef _WIN32
