@@ -21,12 +21,12 @@ export TZ=UTC
 work=$(mktemp -d)
 fs="" recorder="" pid="" second=""
 cleanup() {
-  [ -n "$recorder" ] && kill "$recorder" 2>/dev/null
+  [ -n "$recorder" ] && kill "$recorder" 2>/dev/null || true
   # The held reads end only with the file system's process.
-  [ -n "$fs" ] && { kill -KILL "$fs" 2>/dev/null; wait "$fs" 2>/dev/null; }
+  [ -n "$fs" ] && { kill -KILL "$fs" 2>/dev/null; wait "$fs" 2>/dev/null || true; }
   fusermount3 -u "$work/share" 2>/dev/null || umount -l "$work/share" 2>/dev/null || true
-  [ -n "$second" ] && kill "$second" 2>/dev/null
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+  [ -n "$second" ] && kill "$second" 2>/dev/null || true
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
   end_wine_session
   rm -rf "$work"
 }
@@ -57,7 +57,8 @@ wine regedit /S "$(winepath -w "$work/key.reg")" >/dev/null 2>&1
 
 parec -d mirtel_wine.monitor --raw --format=s16le --rate=8000 --channels=1 > "$work/heard.raw" &
 recorder=$!
-start_clock "$exe"
+# start_clock reads a window list that may be empty, which errexit would take as a failure.
+start_clock "$exe" || true
 [ -n "$window" ] || { echo "no window"; exit 1; }
 while [ "$(date +%s)" -lt $((at2 + 3)) ]; do sleep 0.2; done
 kill "$recorder" 2>/dev/null; wait "$recorder" 2>/dev/null || true; recorder=""
