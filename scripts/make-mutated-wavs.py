@@ -25,7 +25,9 @@ SOURCES = [
     # Four channels make sox write WAVE_FORMAT_EXTENSIBLE.
     ("extensible_quad", ["-b", "16", "-e", "signed-integer"], 44100, 4),
 ]
-SECONDS = "0.05"
+# Half a second, as long as the test sounds: a block align that overran a buffer did so only in
+# files of that length.
+SECONDS = "0.5"
 
 
 def chunks(data):
