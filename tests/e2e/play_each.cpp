@@ -43,7 +43,7 @@ LONG WINAPI EndOnFault(EXCEPTION_POINTERS* fault)
 #endif
 
 template <typename Player>
-bool PlayOne(Player& player, const std::string& name)
+bool PlayOne(Player& player, const std::string& name, bool cut)
 {
     player.Play(name, mirtel::TPlayMode::Background);
     if (!Within(5000, [&] { return player.Settled(); })) {
@@ -52,9 +52,10 @@ bool PlayOne(Player& player, const std::string& name)
         return false;
     }
     const bool played = player.Audible();
-    // Heard to its end, or long enough that its samples have been copied many times over.
+    // Heard to its end, or for 300 ms: the reading runs two chunks ahead of the output, so by
+    // then it has reached the end of a file of half a second, and the next play cuts the rest.
     if (played)
-        Within(1000, [&] { return !player.Audible(); });
+        Within(cut ? 300 : 1000, [&] { return !player.Audible(); });
     std::printf("%s %s\n", played ? "played" : "refused", name.c_str());
     std::fflush(stdout);
     return true;
@@ -66,12 +67,12 @@ int PlayEach(Player& player, int count, char** names)
     if (count == 1 && std::string(names[0]) == "-") {
         std::string name;
         while (std::getline(std::cin, name))
-            if (!PlayOne(player, name))
+            if (!PlayOne(player, name, false))
                 return 1;
     }
     else
         for (int i = 0; i < count; ++i)
-            if (!PlayOne(player, names[i]))
+            if (!PlayOne(player, names[i], true))
                 return 1;
     std::printf("done\n");
     std::fflush(stdout);
