@@ -32,6 +32,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# pkg-config gives several words.
+# shellcheck disable=SC2046
 cc -O2 -o "$work/hung_file_fs" "$root/tests/e2e/hung_file_fs.c" $(pkg-config --cflags --libs fuse3)
 sox -q -R -n -r 44100 -c 2 -b 16 -e signed-integer "$work/good.wav" synth 1 sine 440 vol 0.5
 mkdir -p "$work/share"

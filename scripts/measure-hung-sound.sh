@@ -12,6 +12,8 @@ answered=${1:-0}
 source "$(dirname "$0")/measure-common.sh"
 mirtel=$(clock_binary measure-hung-sound)
 [ -e /dev/fuse ] || { echo "measure-hung-sound: no /dev/fuse" >&2; exit 1; }
+# pkg-config gives several words.
+# shellcheck disable=SC2046
 cc -O2 -o "$work/hung_file_fs" "$measure_root/tests/e2e/hung_file_fs.c" $(pkg-config --cflags --libs fuse3)
 
 sox -q -R -n -r 44100 -c 2 -b 16 -e signed-integer "$work/good.wav" synth 1 sine 440 vol 0.5
@@ -28,7 +30,7 @@ trap 'release_share; end_x_session; rm -rf "$work"' EXIT
 wait_for 5 test -e "$work/share/hung.wav" || { echo "the file system did not come up"; cat "$work/fs.log"; exit 1; }
 
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 export PULSE_SERVER="unix:$work/pulse.sock"
 pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes --use-pid-file=no \
   -L "module-null-sink sink_name=mirtel_measure" \
@@ -60,7 +62,7 @@ start_x_session
 start_private_bus
 setsid "$mirtel" >"$work/mirtel.log" 2>&1 &
 clock=$!
-pids+=($clock)
+pids+=("$clock")
 wait_for 20 xdotool search --onlyvisible --name '^時計$' >/dev/null || { echo "no window" >&2; exit 1; }
 wid=$(xdotool search --onlyvisible --name '^時計$' | head -n1)
 
@@ -102,7 +104,7 @@ fi
 # A new start while the old process may still be held by its read.
 setsid "$mirtel" >"$work/second.log" 2>&1 &
 second=$!
-pids+=($second)
+pids+=("$second")
 if wait_for 10 xdotool search --onlyvisible --name '^時計$' >/dev/null; then
   echo "a new start after 終了 shows its window"
 else

@@ -29,7 +29,7 @@ while [ ${#left[@]} -gt 0 ]; do
   refused=$((refused + $(grep -c '^refused ' "$work/out" || true)))
   played=$((played + $(grep -c '^played ' "$work/out" || true)))
   grep -E '^(refused|played) ' "$work/out" >> "$work/all" || true
-  if grep -qx done "$work/out"; then
+  if grep -qx "done" "$work/out"; then
     break
   fi
   if [ "$said" -ge ${#left[@]} ]; then
