@@ -15,8 +15,9 @@ check "the English manual page" grep -q "\"mirtel $version\"" "$root/packaging/m
 check "the Japanese manual page" grep -q "\"mirtel $version\"" "$root/packaging/mirtel.ja.1"
 check "the README's package name" grep -q "mirtel_${version}_amd64.deb" "$root/README.md"
 check "no other version in the README" bash -c '! grep -E "mirtel_[0-9.]+_amd64" "$1" | grep -v "mirtel_$2_amd64" | grep -q .' _ "$root/README.md" "$version"
-forms="$(grep -rl --include='*.ui' --include='*.rc' "Ｖｅｒ" "$root" | grep -v '/build' || true)"
-check "a form shows the version" test -n "$forms"
+# The dialog's version line is one of the clock's texts, written once for both systems.
+forms="$(grep -rl --include='*.ui' --include='*.rc' --include='user_texts.*' "Ｖｅｒ　" "$root" | grep -v '/build' || true)"
+check "the texts show the version" test -n "$forms"
 for f in $forms; do
   check "$(basename "$f") shows Ｖｅｒ　$wide" grep -q "Ｖｅｒ　$wide" "$f"
 done
