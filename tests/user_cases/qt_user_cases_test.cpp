@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "data_files.h"
+#include "session_instance.h"
 #include "tab_pager.h"
 #include "user_case_run.h"
 #include "window_rig.h"
@@ -53,6 +54,19 @@ public:
 };
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// Sees the close events the window is sent; whether one was accepted shows in the window
+// being hidden after it.
+class CloseWatch : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            ++Closes;
+        return false;
+    }
+    int Closes = 0;
+};
 
 // The Qt clock and its settings dialog as the program makes them, over a key in memory, a
 // clock that stands still until told and sounds that are only recorded.
@@ -143,6 +157,30 @@ public:
             });
             return Done();
         }
+        case TAct::Move:
+            if (!Settled())
+                return NotYet();
+            Window->move(step.Number, step.Number2);
+            return Done();
+        case TAct::SecondStart:
+            // The request comes as the session bus delivers it to the running clock, wired to
+            // the window as the program wires it.
+            if (!Session) {
+                Session = std::make_unique<TSessionInstance>();
+                Session->OnActivate = [this] {
+                    Window->Present();
+                    ++Presented;
+                };
+            }
+            if (!Asked) {
+                Asked = true;
+                Session->Activate({});
+            }
+            if (!Presented)
+                return NotYet();
+            Asked = false;
+            Presented = 0;
+            return Done();
         case TAct::ExpectMenuOpens: {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu)
@@ -283,6 +321,19 @@ public:
             const QStringList said = Messages.Errors + Messages.Warnings;
             return said.isEmpty() ? Done() : Fail("told: " + said.join(QStringLiteral(" / ")).toStdString());
         }
+        case TAct::ExpectError: {
+            if (!Settled())
+                return NotYet();
+            const QStringList said = Messages.Errors + Messages.Warnings;
+            if (said.size() != 1)
+                return Fail("told " + std::to_string(said.size()) + " times: " +
+                            said.join(QStringLiteral(" / ")).toStdString());
+            return said[0].contains(Q(step.Text)) ? Done() : Fail("told: " + said[0].toStdString());
+        }
+        case TAct::ExpectEnded:
+            if (!Settled() || !Closes.Closes || Window->isVisible())
+                return NotYet();
+            return Done();
         case TAct::ExpectSounds: {
             if (!Settled())
                 return NotYet();
@@ -333,6 +384,7 @@ private:
             return new TTabPager({Window->SettingsStore(), Sound, Messages, *Window, Files, Help, NoDataFiles},
                                  Window.get());
         });
+        Window->installEventFilter(&Closes);
         Window->show();
         return QTest::qWaitForWindowExposed(Window.get()) ? Done() : Fail("the window is not shown");
     }
@@ -513,6 +565,10 @@ private:
     NoHelp Help;
     TDataFiles NoDataFiles{QStringList()};
     std::unique_ptr<TTimerProject> Window;
+    CloseWatch Closes;
+    std::unique_ptr<TSessionInstance> Session;
+    bool Asked = false;
+    int Presented = 0;
 };
 
 }  // namespace

@@ -43,6 +43,8 @@ inline const char* ActName(TAct act)
     case TAct::LeftClick: return "LeftClick";
     case TAct::RightRelease: return "RightRelease";
     case TAct::Key: return "Key";
+    case TAct::Move: return "Move";
+    case TAct::SecondStart: return "SecondStart";
     case TAct::ExpectMenuOpens: return "ExpectMenuOpens";
     case TAct::Choose: return "Choose";
     case TAct::ExpectBox: return "ExpectBox";
@@ -66,6 +68,8 @@ inline const char* ActName(TAct act)
     case TAct::ExpectPosition: return "ExpectPosition";
     case TAct::ExpectStored: return "ExpectStored";
     case TAct::ExpectNoError: return "ExpectNoError";
+    case TAct::ExpectError: return "ExpectError";
+    case TAct::ExpectEnded: return "ExpectEnded";
     case TAct::ExpectSounds: return "ExpectSounds";
     }
     return "?";

@@ -34,6 +34,11 @@ enum class TAct {
     RightRelease,
     // Name: "ShiftF10" or "Menu", with the clock window focused.
     Key,
+    // The window dragged until its outer left and top stand at Number and Number2.
+    Move,
+    // The clock is started again in the same session: the new start finds this clock and asks
+    // it to show itself, as the system delivers that request; the step is over once it is taken.
+    SecondStart,
     // The menu is open, at the pointer or at the window; then closed again without a choice.
     ExpectMenuOpens,
     // The menu is open; the item of the path (Text, "a/b" for a submenu item) is chosen.
@@ -70,6 +75,9 @@ enum class TAct {
     ExpectPosition,    // Number = left, Number2 = top, of the outer window
     ExpectStored,      // the key's value Name holds Number
     ExpectNoError,     // no message box reported a failure so far
+    ExpectError,       // exactly one message box reported a failure so far, its text holding Text;
+                       // the user answered it with OK
+    ExpectEnded,       // the clock window is closed for good: the program ends
     ExpectSounds,      // the sounds played, in order (Text, spaces; "-" for none)
 };
 
@@ -110,6 +118,8 @@ inline TStep At(int h, int m, int s, int ms = 0)
 inline TStep LeftClick(const std::string& name) { return {TAct::LeftClick, name}; }
 inline TStep RightRelease(const std::string& name) { return {TAct::RightRelease, name}; }
 inline TStep Key(const std::string& name) { return {TAct::Key, name}; }
+inline TStep Move(int left, int top) { return {TAct::Move, {}, {}, left, top}; }
+inline TStep SecondStart() { return {TAct::SecondStart}; }
 inline TStep ExpectMenuOpens() { return {TAct::ExpectMenuOpens}; }
 inline TStep Choose(const std::string& path) { return {TAct::Choose, {}, path}; }
 inline TStep ExpectBox(const std::string& caption, const std::string& question)
@@ -139,6 +149,8 @@ inline TStep ExpectFrameless(bool on) { return {TAct::ExpectFrameless, {}, {}, o
 inline TStep ExpectPosition(int left, int top) { return {TAct::ExpectPosition, {}, {}, left, top}; }
 inline TStep ExpectStored(const std::string& name, int value) { return {TAct::ExpectStored, name, {}, value}; }
 inline TStep ExpectNoError() { return {TAct::ExpectNoError}; }
+inline TStep ExpectError(const std::string& part) { return {TAct::ExpectError, {}, part}; }
+inline TStep ExpectEnded() { return {TAct::ExpectEnded}; }
 inline TStep ExpectSounds(const std::string& paths) { return {TAct::ExpectSounds, {}, paths}; }
 
 }  // namespace steps
@@ -151,6 +163,10 @@ inline const std::string RebootQuestion =  // 再起動しますか？
     "\xe5\x86\x8d\xe8\xb5\xb7\xe5\x8b\x95\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x99\xe3\x81\x8b\xef\xbc\x9f";
 inline const std::string SettingsItem = "\xe8\xa8\xad\xe5\xae\x9a";  // 設定
 inline const std::string LogOffItem = "Windows/\xe3\x83\xad\xe3\x82\xb0\xe3\x82\xaa\xe3\x83\x95";  // Windows/ログオフ
+inline const std::string QuitItem = "\xe7\xb5\x82\xe4\xba\x86";  // 終了
+// What the store says of a write the key refused: the first value that could not be written.
+inline const std::string TopNotWritten =  // 'Top' の設定に失敗しました
+    "'Top' \xe3\x81\xae\xe8\xa8\xad\xe5\xae\x9a\xe3\x81\xab\xe5\xa4\xb1\xe6\x95\x97\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x97\xe3\x81\x9f";
 inline const std::string RebootItem = "Windows/\xe5\x86\x8d\xe8\xb5\xb7\xe5\x8b\x95";                // Windows/再起動
 
 // Every case, main paths first.
@@ -192,6 +208,23 @@ inline std::vector<TUserCase> Cases()
     cases.push_back({"NoConfirmationAsksNothing",
                      {Store("Option3", 1), Start(), Tick(9, 0, 0, 100), RightRelease("Window"), Choose(LogOffItem),
                       ExpectExitRequests(1)}});
+
+    // Quitting from the menu saves the place first; a place that cannot be saved is reported
+    // once, and the clock ends all the same.
+    cases.push_back({"QuitSavesThePlace",
+                     {Start(), Tick(9, 0, 0, 100), Move(300, 200), ExpectPosition(300, 200), RightRelease("Window"),
+                      Choose(QuitItem), ExpectEnded(), ExpectStored("Top", 200), ExpectStored("Left", 300),
+                      ExpectNoError()}});
+    cases.push_back({"QuitAfterAFailedSaveEnds",
+                     {Store("Top", 481), Store("Left", 243), RefuseWrites(), Start(), Tick(9, 0, 0, 100),
+                      ExpectNoError(), Move(300, 200), RightRelease("Window"), Choose(QuitItem), ExpectEnded(),
+                      ExpectError(TopNotWritten), ExpectStored("Top", 481)}});
+
+    // A second start facing this clock brings it forward, back from click-to-hide.
+    cases.push_back({"SecondStartBringsBackAHiddenClock",
+                     {Store("Option4", 1), Store("Hide", 5), Start(), Tick(9, 0, 57), LeftClick("Window"),
+                      ExpectVisible(false), SecondStart(), ExpectVisible(true), Tick(9, 0, 58), ExpectVisible(true),
+                      ExpectNoError()}});
 
     // The Tab key on each page, every field enabled.
     const std::string below = "Button1 Button2 Button3 Settei_Tab";

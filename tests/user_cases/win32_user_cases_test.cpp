@@ -254,6 +254,25 @@ public:
             }
             return Done();
         }
+        case TAct::Move:
+            if (!Settled())
+                return NotYet();
+            SetWindowPos(Handle, nullptr, step.Number, step.Number2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            return Done();
+        case TAct::SecondStart: {
+            if (!Settled())
+                return NotYet();
+            // As the new start asks: the clock's window found by its class, sent the request to
+            // show itself, and answered before the step is over.
+            const HWND running = FindWindowW(TWin32ClockWindow::ClassName, nullptr);
+            if (!running)
+                return Fail("no clock window is found");
+            DWORD_PTR answer = 0;
+            if (!SendMessageTimeoutW(running, RegisterWindowMessageW(TWin32ClockWindow::PresentMessage), 0, 0,
+                                     SMTO_ABORTIFHUNG, 2000, &answer))
+                return Fail("the request is not answered");
+            return Done();
+        }
         case TAct::ExpectMenuOpens:
             if (!Top(L"#32768"))
                 return NotYet();
@@ -416,6 +435,18 @@ public:
                 return NotYet();
             return Told.empty() ? Done() : Fail("told: " + Joined(Told));
         }
+        case TAct::ExpectError: {
+            if (!Settled())
+                return NotYet();
+            if (Told.size() != 1)
+                return Fail("told " + std::to_string(Told.size()) + " times: " + Joined(Told));
+            return Told[0].find(step.Text) != std::string::npos ? Done() : Fail("told: " + Told[0]);
+        }
+        case TAct::ExpectEnded:
+            // The window is destroyed and the program's loop told to end.
+            if (!Settled() || !Ended() || !QuitPosted || IsWindow(Handle))
+                return NotYet();
+            return Done();
         case TAct::ExpectSounds: {
             if (!Settled())
                 return NotYet();
@@ -426,7 +457,13 @@ public:
         return Fail("no such step on this side");
     }
 
+    // The thread's loop took the message that ends the program.
+    bool QuitPosted = false;
+
 private:
+    // The clock's window was destroyed.
+    bool Ended() const { return Window && !Window->Handle(); }
+
     static void SetZone(const std::string& zone)
     {
         _putenv_s("TZ", zone.c_str());
@@ -508,7 +545,7 @@ private:
             }
             return false;
         }
-        return !Top(L"#32768") && !Box() && !Top(L"#32770", IDC_SETTEI_TAB) && IsWindowEnabled(Handle);
+        return !Top(L"#32768") && !Box() && !Top(L"#32770", IDC_SETTEI_TAB) && (Ended() || IsWindowEnabled(Handle));
     }
 
     HWND SpeedButton(const std::string& name) const
@@ -713,8 +750,14 @@ TEST_P(Win32UserCase, ActedOut)
     const UINT_PTR timer = SetTimer(nullptr, 0, 2, &PollSteps);
     MSG message;
     while (!(run.IsOver() && driver.Unwind())) {
-        if (GetMessageW(&message, nullptr, 0, 0) <= 0)
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got < 0)
             break;
+        // The clock's end is for the steps to see: the case goes on to its last step.
+        if (got == 0) {
+            driver.QuitPosted = true;
+            continue;
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
