@@ -311,10 +311,7 @@ public:
         case TAct::ExpectStored:
             if (!Settled())
                 return NotYet();
-            if (!Registry.Values.count(step.Name))
-                return Fail("not stored");
-            return Registry.Int(step.Name) == step.Number ? Done()
-                                                          : Fail("holds " + std::to_string(Registry.Int(step.Name)));
+            return StoredOutcome(Registry, step);
         case TAct::ExpectNoError: {
             if (!Settled())
                 return NotYet();

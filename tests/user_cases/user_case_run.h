@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "store_fakes.h"
 #include "user_cases.h"
 
 namespace mirtel::user_cases {
@@ -20,6 +21,15 @@ inline TOutcome NotYet() { return {TOutcome::NotYet, {}}; }
 inline TOutcome Fail(const std::string& why) { return {TOutcome::Failed, why}; }
 // The step cannot be shown the same way on this side; the reason is one line.
 inline TOutcome Skip(const std::string& why) { return {TOutcome::Skipped, why}; }
+
+// What the key holds is the same to see from either side.
+inline TOutcome StoredOutcome(const test::RecordingRegistry& registry, const TStep& step)
+{
+    if (!registry.Values.count(step.Name))
+        return Fail("not stored");
+    const int held = registry.Int(step.Name);
+    return held == step.Number ? Done() : Fail("holds " + std::to_string(held));
+}
 
 // One front end acting the steps out. A step that may open a modal window (the menu, a box,
 // the dialog) is only started by Do and returns at once: the modal's loop then runs the
