@@ -1,14 +1,12 @@
 #include "win32_store_report.h"
 
-// Before <windows.h>, whose macros the registry's type names would meet.
-#include "store_reporter.h"
-
 #include <windows.h>
 
 #include <cwchar>
 #include <string>
 
 #include "box_placement.h"
+#include "store_reporter.h"
 #include "user_texts.h"
 #include "wide_text.h"
 
