@@ -38,18 +38,4 @@ std::unique_ptr<ISoundStream> TWaveFile::Stream(TWavHeader::TReadAt readAt, std:
     return std::make_unique<TWaveFileStream>(std::move(readAt), std::move(*header));
 }
 
-std::optional<TWaveSound> TWaveFile::Parse(std::string_view bytes)
-{
-    const std::optional<TWavHeader> header =
-        TWavHeader::Parse(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    if (!header)
-        return std::nullopt;
-    TWaveSound sound;
-    sound.Format = FormatBlock(*header);
-    sound.LengthMs = header->LengthMs;
-    const auto data = bytes.substr(static_cast<std::size_t>(header->DataAt), static_cast<std::size_t>(header->DataBytes));
-    sound.Data.assign(data.begin(), data.end());
-    return sound;
-}
-
 }  // namespace mirtel

@@ -23,34 +23,59 @@ std::string Patched(std::string wav, std::size_t at, std::uint32_t value, int by
     return wav;
 }
 
+// Everything a stream gives, read in its own chunks.
+std::string ReadAll(ISoundStream& stream)
+{
+    std::string all;
+    std::string chunk(stream.ChunkBytes(), '\0');
+    while (const std::size_t got = stream.Read(reinterpret_cast<std::uint8_t*>(chunk.data()), chunk.size()))
+        all.append(chunk, 0, got);
+    return all;
+}
+
+// The stream the wave output reads, over the bytes of a file.
+std::unique_ptr<ISoundStream> Opened(std::string wav)
+{
+    const auto bytes = std::make_shared<std::string>(std::move(wav));
+    return TWaveFile::Stream(
+        [bytes](std::uint64_t at, std::uint8_t* out, std::size_t count) -> std::size_t {
+            const std::size_t n =
+                at >= bytes->size() ? 0 : std::min<std::size_t>(count, bytes->size() - static_cast<std::size_t>(at));
+            std::memcpy(out, bytes->data() + at, n);
+            return n;
+        },
+        bytes->size());
+}
+
 TEST(WaveFile, PcmGivesItsFormatSamplesAndLength)
 {
-    const std::optional<TWaveSound> sound = TWaveFile::Parse(PcmWave(250));
+    const std::unique_ptr<ISoundStream> sound = Opened(PcmWave(250));
     ASSERT_TRUE(sound);
-    ASSERT_EQ(sound->Format.size(), 18u);
-    const auto* format = reinterpret_cast<const WAVEFORMATEX*>(sound->Format.data());
+    const std::vector<std::uint8_t> block = sound->Format();
+    ASSERT_EQ(block.size(), 18u);
+    const auto* format = reinterpret_cast<const WAVEFORMATEX*>(block.data());
     EXPECT_EQ(format->wFormatTag, WAVE_FORMAT_PCM);
     EXPECT_EQ(format->nSamplesPerSec, 8000u);
     EXPECT_EQ(format->cbSize, 0);
-    EXPECT_EQ(sound->Data.size(), 4000u);
-    EXPECT_EQ(sound->LengthMs, 250);
+    EXPECT_EQ(ReadAll(*sound).size(), 4000u);
+    EXPECT_EQ(sound->LengthMs(), 250);
 }
 
 TEST(WaveFile, ChunksBeforeTheDataAndAnOversizedDataChunkAreTaken)
 {
     std::string wav = PcmWave(100);
     wav.insert(36, std::string("LIST\x03\0\0\0abc\0", 12));  // odd size, padded
-    const std::optional<TWaveSound> listed = TWaveFile::Parse(wav);
+    const std::unique_ptr<ISoundStream> listed = Opened(wav);
     ASSERT_TRUE(listed);
-    EXPECT_EQ(listed->Data.size(), 1600u);
+    EXPECT_EQ(ReadAll(*listed).size(), 1600u);
     // As a recorder writing to a pipe leaves it: the data size unknown.
-    const std::optional<TWaveSound> open = TWaveFile::Parse(Patched(PcmWave(100), 40, 0xFFFFFFFF));
+    const std::unique_ptr<ISoundStream> open = Opened(Patched(PcmWave(100), 40, 0xFFFFFFFF));
     ASSERT_TRUE(open);
-    EXPECT_EQ(open->Data.size(), 1600u);
+    EXPECT_EQ(ReadAll(*open).size(), 1600u);
     // Cut off within a frame: the whole frames play.
-    const std::optional<TWaveSound> cut = TWaveFile::Parse(PcmWave(100).substr(0, 44 + 1001));
+    const std::unique_ptr<ISoundStream> cut = Opened(PcmWave(100).substr(0, 44 + 1001));
     ASSERT_TRUE(cut);
-    EXPECT_EQ(cut->Data.size(), 1000u);
+    EXPECT_EQ(ReadAll(*cut).size(), 1000u);
 }
 
 struct Refused {
@@ -60,7 +85,7 @@ struct Refused {
 
 class WaveFileRefused : public ::testing::TestWithParam<Refused> {};
 
-TEST_P(WaveFileRefused, HasNothingToPlay) { EXPECT_FALSE(TWaveFile::Parse(GetParam().Bytes)); }
+TEST_P(WaveFileRefused, HasNothingToPlay) { EXPECT_FALSE(Opened(GetParam().Bytes)); }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, WaveFileRefused,
@@ -93,22 +118,13 @@ TEST(WaveFile, CompressedFormatKeepsWhatFollowsItsHeader)
     wav = Patched(wav, 32, 256, 2);
     wav = Patched(wav, 34, 4, 2);
     wav.insert(36, std::string("\x02\0\xf9\x01", 4));
-    const std::optional<TWaveSound> sound = TWaveFile::Parse(wav);
+    const std::unique_ptr<ISoundStream> sound = Opened(wav);
     ASSERT_TRUE(sound);
-    ASSERT_EQ(sound->Format.size(), 20u);
-    EXPECT_EQ(sound->Format[16], 2);
-    EXPECT_EQ(sound->Format[18], 0xf9);
-    EXPECT_EQ(sound->Format[19], 0x01);
-}
-
-// Everything a stream gives, read in its own chunks.
-std::string ReadAll(ISoundStream& stream)
-{
-    std::string all;
-    std::string chunk(stream.ChunkBytes(), '\0');
-    while (const std::size_t got = stream.Read(reinterpret_cast<std::uint8_t*>(chunk.data()), chunk.size()))
-        all.append(chunk, 0, got);
-    return all;
+    const std::vector<std::uint8_t> block = sound->Format();
+    ASSERT_EQ(block.size(), 20u);
+    EXPECT_EQ(block[16], 2);
+    EXPECT_EQ(block[18], 0xf9);
+    EXPECT_EQ(block[19], 0x01);
 }
 
 TEST(WaveFile, ReadsFromAUnicodePathAndNotFromAFolderOrNothing)
@@ -125,7 +141,7 @@ TEST(WaveFile, ReadsFromAUnicodePathAndNotFromAFolderOrNothing)
     const std::unique_ptr<ISoundStream> stream = reader.Open(utf8);
     ASSERT_TRUE(stream);
     EXPECT_EQ(stream->LengthMs(), 500);
-    EXPECT_EQ(stream->Format(), TWaveFile::Parse(wav)->Format);
+    EXPECT_EQ(stream->Format(), Opened(wav)->Format());
     // A fifth of a second a read.
     EXPECT_EQ(stream->ChunkBytes(), 3200u);
     EXPECT_EQ(ReadAll(*stream), wav.substr(44));

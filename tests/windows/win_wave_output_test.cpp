@@ -3,7 +3,10 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "wave_file.h"
 #include "wave_sounds.h"
@@ -12,12 +15,28 @@
 namespace mirtel::test {
 namespace {
 
+// A PCM sound as the wave output is given it: the format block and the samples.
+struct TPcmSound {
+    std::vector<std::uint8_t> Format;
+    std::vector<std::uint8_t> Data;
+};
+
+std::optional<TPcmSound> Pcm(const std::string& wav)
+{
+    const std::optional<TWavHeader> header =
+        TWavHeader::Parse(reinterpret_cast<const std::uint8_t*>(wav.data()), wav.size());
+    if (!header)
+        return std::nullopt;
+    const auto data = wav.substr(static_cast<std::size_t>(header->DataAt), static_cast<std::size_t>(header->DataBytes));
+    return TPcmSound{TWaveFile::FormatBlock(*header), {data.begin(), data.end()}};
+}
+
 // The system's own output; the test runner gives Wine a sound server with a null sink.
 TEST(WinWaveOutput, BeginsASoundAndCutStopsIt)
 {
     if (waveOutGetNumDevs() == 0)
         GTEST_SKIP() << "no wave output";
-    const std::optional<TWaveSound> sound = TWaveFile::Parse(PcmWave(5000));
+    const std::optional<TPcmSound> sound = Pcm(PcmWave(5000));
     ASSERT_TRUE(sound);
     TWinWaveOutput output;
     EXPECT_TRUE(output.Done());
@@ -39,7 +58,7 @@ TEST(WinWaveOutput, IsDoneWhenWhatWasWrittenHasBeenPlayedOut)
 {
     if (waveOutGetNumDevs() == 0)
         GTEST_SKIP() << "no wave output";
-    const std::optional<TWaveSound> sound = TWaveFile::Parse(PcmWave(100));
+    const std::optional<TPcmSound> sound = Pcm(PcmWave(100));
     ASSERT_TRUE(sound);
     TWinWaveOutput output;
     ASSERT_TRUE(output.Begin(sound->Format, sound->Data.size()));
@@ -55,7 +74,7 @@ TEST(WinWaveOutput, IsDoneWhenWhatWasWrittenHasBeenPlayedOut)
 
 TEST(WinWaveOutput, AFormatNoOutputTakesIsRefused)
 {
-    std::optional<TWaveSound> sound = TWaveFile::Parse(PcmWave(100));
+    std::optional<TPcmSound> sound = Pcm(PcmWave(100));
     ASSERT_TRUE(sound);
     sound->Format[0] = 0x34;  // a format tag no codec knows
     sound->Format[1] = 0x12;
