@@ -98,9 +98,9 @@ public:
     TOutcome Do(const TStep& step) override
     {
         switch (step.Act) {
-        case TAct::Store: FirstStartsKey(); Registry.Values[step.Name] = RecordingRegistry::Dword(step.Number); return Done();
+        case TAct::Store: FirstStartsKey(Registry); Registry.Values[step.Name] = RecordingRegistry::Dword(step.Number); return Done();
         case TAct::StoreText:
-            FirstStartsKey();
+            FirstStartsKey(Registry);
             Registry.Values[step.Name] = TRegValue{TRegType::String, step.Text};
             return Done();
         case TAct::RefuseWrites: Registry.Refusing = true; return Done();
@@ -331,27 +331,15 @@ public:
             if (!Settled() || !Closes.Closes || Window->isVisible())
                 return NotYet();
             return Done();
-        case TAct::ExpectSounds: {
+        case TAct::ExpectSounds:
             if (!Settled())
                 return NotYet();
-            const std::string heard = Joined(Sound.Paths());
-            return heard == step.Text ? Done() : Fail("heard " + heard);
-        }
+            return SoundsOutcome(Sound, step);
         }
         return Fail("no such step on this side");
     }
 
 private:
-    // A key as a first start leaves it, for values to be changed in before the clock starts.
-    void FirstStartsKey()
-    {
-        if (Registry.KeyPresent)
-            return;
-        TClockSettings settings;
-        FakeWindow position;
-        TSettingsStore(Registry).LoadAtStartup(settings, position);
-    }
-
     // The open dialog as the active window, as the user sees it after clicking into it.
     void Activate(QWidget* control)
     {

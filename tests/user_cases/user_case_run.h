@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "clock_settings.h"
+#include "core_fakes.h"
+#include "settings_store.h"
 #include "store_fakes.h"
 #include "user_cases.h"
 
@@ -22,13 +25,46 @@ inline TOutcome Fail(const std::string& why) { return {TOutcome::Failed, why}; }
 // The step cannot be shown the same way on this side; the reason is one line.
 inline TOutcome Skip(const std::string& why) { return {TOutcome::Skipped, why}; }
 
-// What the key holds is the same to see from either side.
+// A key as a first start leaves it, for values to be changed in before the clock starts.
+inline void FirstStartsKey(test::RecordingRegistry& registry)
+{
+    if (registry.KeyPresent)
+        return;
+    TClockSettings settings;
+    test::FakeWindow position;
+    TSettingsStore(registry).LoadAtStartup(settings, position);
+}
+
+inline std::vector<std::string> Words(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+inline std::string Joined(const std::vector<std::string>& words)
+{
+    std::string text;
+    for (const std::string& word : words)
+        text += (text.empty() ? "" : " ") + word;
+    return text.empty() ? "-" : text;
+}
+
+// What the key holds, and what was played, are the same to see from either side.
 inline TOutcome StoredOutcome(const test::RecordingRegistry& registry, const TStep& step)
 {
     if (!registry.Values.count(step.Name))
         return Fail("not stored");
     const int held = registry.Int(step.Name);
     return held == step.Number ? Done() : Fail("holds " + std::to_string(held));
+}
+
+inline TOutcome SoundsOutcome(const test::FakeSound& sound, const TStep& step)
+{
+    const std::string heard = Joined(sound.Paths());
+    return heard == step.Text ? Done() : Fail("heard " + heard);
 }
 
 // One front end acting the steps out. A step that may open a modal window (the menu, a box,
@@ -156,22 +192,5 @@ private:
     std::string Failure_;
     std::vector<std::string> Skips;
 };
-
-inline std::vector<std::string> Words(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
-inline std::string Joined(const std::vector<std::string>& words)
-{
-    std::string text;
-    for (const std::string& word : words)
-        text += (text.empty() ? "" : " ") + word;
-    return text.empty() ? "-" : text;
-}
 
 }  // namespace mirtel::user_cases

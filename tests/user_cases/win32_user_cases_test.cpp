@@ -159,11 +159,11 @@ public:
     {
         switch (step.Act) {
         case TAct::Store:
-            FirstStartsKey();
+            FirstStartsKey(Registry);
             Registry.Values[step.Name] = RecordingRegistry::Dword(step.Number);
             return Done();
         case TAct::StoreText:
-            FirstStartsKey();
+            FirstStartsKey(Registry);
             Registry.Values[step.Name] = TRegValue{TRegType::String, step.Text};
             return Done();
         case TAct::RefuseWrites: Registry.Refusing = true; return Done();
@@ -444,12 +444,10 @@ public:
             if (!Settled() || !Ended() || !QuitPosted || IsWindow(Handle))
                 return NotYet();
             return Done();
-        case TAct::ExpectSounds: {
+        case TAct::ExpectSounds:
             if (!Settled())
                 return NotYet();
-            const std::string heard = Joined(Sound.Paths());
-            return heard == step.Text ? Done() : Fail("heard " + heard);
-        }
+            return SoundsOutcome(Sound, step);
         }
         return Fail("no such step on this side");
     }
@@ -464,15 +462,6 @@ private:
     static void SetZone(const std::string& zone)
     {
         _putenv_s("TZ", zone.c_str());
-    }
-
-    void FirstStartsKey()
-    {
-        if (Registry.KeyPresent)
-            return;
-        TClockSettings settings;
-        FakeWindow position;
-        TSettingsStore(Registry).LoadAtStartup(settings, position);
     }
 
     // The thread's visible top-level window of that class (and, given, with that control).
