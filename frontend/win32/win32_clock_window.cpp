@@ -454,7 +454,7 @@ void TWin32ClockWindow::OpenMenu(int x, int y)
 bool TWin32ClockWindow::ShowSettingsDialog()
 {
     if (!TabPager)
-        TabPager = std::make_unique<TWin32SettingsDialog>(TWin32SettingsDialog::TServices{Store, Sound, *this, DataFiles});
+        TabPager = std::make_unique<TWin32SettingsDialog>(TWin32SettingsDialog::TServices{Store, Sound, *this, DataFiles, Faces});
     TabPager->Run(Window);
     return true;
 }

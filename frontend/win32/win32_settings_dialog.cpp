@@ -159,7 +159,7 @@ HFONT TWin32SettingsDialog::Font(int pixels)
     for (const auto& [size, font] : Fonts)
         if (size == pixels)
             return font;
-    const HFONT font = Faces.Make(TWin32Fonts::TRole::Mincho, Scale(pixels));
+    const HFONT font = Services.Faces.Make(TWin32Fonts::TRole::Mincho, Scale(pixels));
     Fonts.emplace_back(pixels, font);
     return font;
 }

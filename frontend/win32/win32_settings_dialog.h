@@ -36,6 +36,8 @@ public:
         const IWindowPosition& MainWindow;
         // Where the manual and the sounds that come with the clock are looked up.
         const IDataFiles& DataFiles;
+        // The faces the clock chose at its start.
+        const TWin32Fonts& Faces;
     };
     static constexpr int UpDownCount = TSettingsDialogModel::UpDownCount;
     static constexpr int CheckBoxCount = TSettingsDialogModel::CheckBoxCount;
@@ -103,7 +105,6 @@ private:
     // Where the pages' controls stand, in the dialog's client coordinates.
     // Left, top, right, bottom.
     std::array<long, 4> PageArea{};
-    TWin32Fonts Faces;
     std::vector<std::pair<int, HFONT__*>> Fonts;
     // Set while the code fills a field, whose change is then no typing.
     bool Filling = false;
