@@ -31,13 +31,9 @@ wait_for 5 test -e "$work/share/hung.wav" || { echo "the file system did not com
 
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
-export PULSE_SERVER="unix:$work/pulse.sock"
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes --use-pid-file=no \
-  -L "module-null-sink sink_name=mirtel_measure" \
-  -L "module-native-protocol-unix socket=$work/pulse.sock auth-anonymous=1" \
-  --log-target=file:"$work/pulse.log" &
-pids+=($!)
-wait_for 10 pactl info >/dev/null || { echo "the sound server did not start"; exit 1; }
+source "$measure_root/scripts/private-pulse.sh"
+start_private_pulse "$work" mirtel_measure || exit 1
+pids+=("$private_pulse")
 parec -d mirtel_measure.monitor --format=s16le --channels=1 --rate=44100 --raw >"$work/heard.raw" &
 pids+=($!)
 

@@ -9,20 +9,12 @@ start_wine_session() {
   export WINEDEBUG=-all
   # No prompt to fetch Mono or Gecko: nothing here uses either.
   export WINEDLLOVERRIDES="mscoree=;mshtml="
-  export PULSE_SERVER="unix:$wine_scratch/pulse.sock"
   # Wine writes its registry when its server ends; the server must end before the X server does.
   trap end_wine_session EXIT
 
-  pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes --use-pid-file=no \
-    -L "module-null-sink sink_name=mirtel_wine" \
-    -L "module-native-protocol-unix socket=$wine_scratch/pulse.sock auth-anonymous=1" \
-    --log-target=file:"$wine_scratch/pulse.log" &
-  wine_pulse=$!
-  for _ in $(seq 100); do
-    [ -S "$wine_scratch/pulse.sock" ] && break
-    kill -0 "$wine_pulse" 2>/dev/null || { cat "$wine_scratch/pulse.log"; echo "the sound server did not start"; exit 1; }
-    sleep 0.1
-  done
+  source "$(dirname "${BASH_SOURCE[0]}")/private-pulse.sh"
+  start_private_pulse "$wine_scratch" mirtel_wine || exit 1
+  wine_pulse=$private_pulse
 
   local start=$SECONDS
   wineboot --init >/dev/null 2>&1

@@ -83,6 +83,8 @@ start_x_session() {
 }
 
 end_x_session() {
-  for p in "${pids[@]}"; do kill -- "-$p" 2>/dev/null || kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
+  # What has ended already cannot be ended, and what was ended answers with its signal: a script
+  # under set -e must take neither for a failure of its own on the way out.
+  for p in "${pids[@]}"; do kill -- "-$p" 2>/dev/null || kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
 }

@@ -23,21 +23,12 @@ trap cleanup EXIT
 mkdir -m 700 "$work/run" "$work/home"
 export XDG_RUNTIME_DIR="$work/run" HOME="$work/home"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
-export PULSE_SERVER="unix:$work/pulse.sock"
 unset PULSE_PROP
+source "$(dirname "$0")/../../scripts/private-pulse.sh"
 
 start_server() {
-  pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes --use-pid-file=no \
-    -L "module-null-sink sink_name=mirtel_test" \
-    -L "module-native-protocol-unix socket=$work/pulse.sock auth-anonymous=1" \
-    --log-target=file:"$work/pulse.log" &
-  server=$!
-  for _ in $(seq 100); do
-    pactl info >/dev/null 2>&1 && return 0
-    kill -0 "$server" 2>/dev/null || break
-    sleep 0.1
-  done
-  cat "$work/pulse.log"; echo "the sound server did not start"; exit 1
+  start_private_pulse "$work" mirtel_test || exit 1
+  server=$private_pulse
 }
 
 # Loud samples the null sink gave out while one tone was played.

@@ -15,19 +15,10 @@ mkdir -m 700 "$work/run" "$work/home"
 export XDG_RUNTIME_DIR="$work/run" HOME="$work/home"
 # No session bus: an address that cannot connect, so that nothing is autolaunched.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
-export PULSE_SERVER="unix:$work/pulse.sock"
 unset PULSE_PROP SDL_AUDIODRIVER SDL_APP_NAME SDL_AUDIO_DEVICE_APP_NAME SDL_AUDIO_DEVICE_STREAM_NAME SDL_AUDIO_DEVICE_STREAM_ROLE
 
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes --use-pid-file=no \
-  -L "module-null-sink sink_name=mirtel_test" \
-  -L "module-native-protocol-unix socket=$work/pulse.sock auth-anonymous=1" \
-  --log-target=file:"$work/pulse.log" &
-server=$!
-for _ in $(seq 100); do
-  pactl info >/dev/null 2>&1 && break
-  kill -0 "$server" 2>/dev/null || { cat "$work/pulse.log"; echo "the sound server did not start"; exit 1; }
-  sleep 0.1
-done
+source "$(dirname "$0")/../../scripts/private-pulse.sh"
+start_private_pulse "$work" mirtel_test && server=$private_pulse || exit 1
 pactl info >/dev/null || { echo "the sound server does not answer"; exit 1; }
 
 # The player holds its stream open until its input ends; a player that dies says nothing.
