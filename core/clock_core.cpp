@@ -55,7 +55,9 @@ void TClockCore::Timer1Timer()
 
 void TClockCore::ExpectSounds()
 {
-    bool soon = Buttons_.CountdownDown() >= 0 && Countdown_.State().Remaining <= SoundLeadSeconds * 1000;
+    // A slot without a file plays nothing: no device is made ready for it.
+    bool soon = Buttons_.CountdownDown() >= 0 && Countdown_.State().Remaining <= SoundLeadSeconds * 1000 &&
+                !Settings.Sounds[ssCountdown].empty();
     // The next seconds counted on from this run's time: a hint, which a change of the zone's
     // offset in those seconds may make wrong, at no cost but a device opened for nothing.
     const TClockTime& now = ClockState.TickTime;
@@ -65,7 +67,7 @@ void TClockCore::ExpectSounds()
         const TClockTime t{static_cast<std::uint16_t>(second / 3600), static_cast<std::uint16_t>(second / 60 % 60),
                            static_cast<std::uint16_t>(second % 60), 0};
         for (int rule = 0; rule <= ssTimer3 && !soon; ++rule)
-            soon = IsDue(t, rule);
+            soon = !Settings.Sounds[rule].empty() && IsDue(t, rule);
     }
     if (soon)
         Sound.ExpectWithin(SoundLeadSeconds);
