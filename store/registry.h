@@ -39,7 +39,6 @@ public:
     void CloseKey();
 
     std::int32_t ReadInteger(const std::string& name);
-    bool ReadBool(const std::string& name) { return ReadInteger(name) != 0; }
     std::string ReadString(const std::string& name);
 
     // The same reads, each on its own: a value that cannot be read gives nothing, and its fault
