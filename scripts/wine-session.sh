@@ -12,6 +12,20 @@ start_wine_session() {
   # Wine writes its registry when its server ends; the server must end before the X server does.
   trap end_wine_session EXIT
 
+  # Japanese Windows draws its MS faces at 10 to 20 pixels from the bitmaps they carry,
+  # unsmoothed. The IPA faces that stand in for them have none, and smoothed at 17, 18, 20 and
+  # 23 pixels the thin middle of IPA P Mincho's long-vowel bar fades until "ー" reads as two
+  # dashes. Wine takes its smoothing from fontconfig; unsmoothed, every stroke is whole.
+  cat > "$wine_scratch/fonts.conf" <<'CONF'
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <include ignore_missing="no">/etc/fonts/fonts.conf</include>
+  <match target="font"><edit name="antialias" mode="assign"><bool>false</bool></edit></match>
+</fontconfig>
+CONF
+  export FONTCONFIG_FILE="$wine_scratch/fonts.conf"
+
   source "$(dirname "${BASH_SOURCE[0]}")/private-pulse.sh"
   start_private_pulse "$wine_scratch" mirtel_wine || exit 1
   wine_pulse=$private_pulse
