@@ -303,6 +303,17 @@ void TWin32ClockWindow::MirrorButtons()
         SetButtonDown(static_cast<TButtonId>(b), Core_.Buttons().Down(static_cast<TButtonId>(b)));
 }
 
+const std::wstring& TWin32ClockWindow::PaintedText(TPainted which) const
+{
+    switch (which) {
+    case TPainted::Label1: return Label1;
+    case TPainted::Label2: return Label2;
+    case TPainted::Panel1: return Panel1;
+    case TPainted::Panel2: break;
+    }
+    return Panel2;
+}
+
 void TWin32ClockWindow::SetLabel1Text(const std::string& text)
 {
     std::wstring old = std::exchange(Label1, Wide(text));

@@ -50,6 +50,10 @@ public:
     void Show();
     HWND__* Handle() const { return Window; }
 
+    // The texts the window paints itself, as last given: no child window holds them.
+    enum class TPainted { Label1, Label2, Panel1, Panel2 };
+    const std::wstring& PaintedText(TPainted which) const;
+
     // IClockView
     void SetLabel1Text(const std::string& text) override;
     void SetLabel2Text(const std::string& text) override;

@@ -592,8 +592,6 @@ private slots:
         poll.start();
         loop.exec();
         poll.stop();
-        for (const std::string& skip : run->Skipped())
-            qInfo("skipped %s", skip.c_str());
         driver.reset();
         QVERIFY2(run->Failure().empty(), run->Failure().c_str());
     }

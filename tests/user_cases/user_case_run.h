@@ -13,7 +13,7 @@
 namespace mirtel::user_cases {
 
 struct TOutcome {
-    enum TKind { Done, NotYet, Failed, Skipped };
+    enum TKind { Done, NotYet, Failed };
     TKind Kind = Done;
     std::string Why;
 };
@@ -22,8 +22,6 @@ inline TOutcome Done() { return {TOutcome::Done, {}}; }
 // What the step needs has not come about yet (a menu or a box is still to open or close).
 inline TOutcome NotYet() { return {TOutcome::NotYet, {}}; }
 inline TOutcome Fail(const std::string& why) { return {TOutcome::Failed, why}; }
-// The step cannot be shown the same way on this side; the reason is one line.
-inline TOutcome Skip(const std::string& why) { return {TOutcome::Skipped, why}; }
 
 // A key as a first start leaves it, for values to be changed in before the clock starts.
 inline void FirstStartsKey(test::RecordingRegistry& registry)
@@ -164,8 +162,6 @@ public:
                 Polling = false;
                 return;
             }
-            if (outcome.Kind == TOutcome::Skipped)
-                Skips.push_back(Describe(step) + ": " + outcome.Why);
             ++Next;
         }
         Over = true;
@@ -174,7 +170,6 @@ public:
 
     bool IsOver() const { return Over; }
     const std::string& Failure() const { return Failure_; }
-    const std::vector<std::string>& Skipped() const { return Skips; }
 
 private:
     void Finish(const std::string& failure)
@@ -190,7 +185,6 @@ private:
     bool Over = false;
     bool Polling = false;
     std::string Failure_;
-    std::vector<std::string> Skips;
 };
 
 }  // namespace mirtel::user_cases

@@ -375,10 +375,13 @@ public:
         case TAct::ExpectText: {
             if (!Settled())
                 return NotYet();
-            const HWND button = SpeedButton(step.Name);
-            if (!button)
-                return Skip("the Win32 clock paints its date, time and panels itself: no window holds their text");
-            const std::string shown = Narrow(TextOf(button));
+            std::string shown;
+            if (const auto painted = Painted(step.Name); painted && Window)
+                shown = Narrow(Window->PaintedText(*painted));
+            else if (const HWND button = SpeedButton(step.Name))
+                shown = Narrow(TextOf(button));
+            else
+                return Fail("no " + step.Name);
             return shown == step.Text ? Done() : Fail("shows \"" + shown + "\"");
         }
         case TAct::ExpectDown: {
@@ -532,6 +535,17 @@ private:
             return false;
         }
         return !Top(L"#32768") && !Box() && !Top(L"#32770", IDC_SETTEI_TAB) && (Ended() || IsWindowEnabled(Handle));
+    }
+
+    static std::optional<TWin32ClockWindow::TPainted> Painted(const std::string& name)
+    {
+        using P = TWin32ClockWindow::TPainted;
+        const std::pair<const char*, P> names[] = {
+            {"Label1", P::Label1}, {"Label2", P::Label2}, {"Panel1", P::Panel1}, {"Panel2", P::Panel2}};
+        for (const auto& [n, painted] : names)
+            if (name == n)
+                return painted;
+        return std::nullopt;
     }
 
     HWND SpeedButton(const std::string& name) const
@@ -750,8 +764,6 @@ TEST_P(Win32UserCase, ActedOut)
     KillTimer(nullptr, timer);
     Running = nullptr;
     Driving = nullptr;
-    for (const std::string& skip : run.Skipped())
-        std::printf("%s: skipped %s\n", GetParam().Name.c_str(), skip.c_str());
     EXPECT_TRUE(run.Failure().empty()) << run.Failure();
 }
 
