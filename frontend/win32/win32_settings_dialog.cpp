@@ -320,11 +320,36 @@ void TWin32SettingsDialog::LayOut()
         if (d.Id == IDC_SETTEI_TAB)
             continue;
         const bool onPage = PageOf(d.Id) >= 0;
-        MoveWindow(Control(d.Id), (onPage ? pageArea.left : 0) + Scale(d.X), (onPage ? pageArea.top : 0) + Scale(d.Y),
-                   Scale(d.Width), Scale(d.Height), FALSE);
+        int top = (onPage ? pageArea.top : 0) + Scale(d.Y);
+        int height = Scale(d.Height);
+        // A check box or a radio button centres its caption's line in its height: one shorter
+        // than the line (17 pixels for 19-pixel characters) cuts the letters' tops and bottoms.
+        // It grows about its middle to the line's height instead.
+        const int line = ItemLineHeight(d.Id);
+        if (height < line) {
+            top -= (line - height) / 2;
+            height = line;
+        }
+        MoveWindow(Control(d.Id), (onPage ? pageArea.left : 0) + Scale(d.X), top, Scale(d.Width), height, FALSE);
     }
     // The panel lies under the buttons drawn on it.
     SetWindowPos(Control(IDC_PANEL1), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+int TWin32SettingsDialog::ItemLineHeight(int id) const
+{
+    const bool item = std::find(CheckBoxIds.begin(), CheckBoxIds.end(), id) != CheckBoxIds.end() ||
+                      std::find(RadioIds.begin(), RadioIds.end(), id) != RadioIds.end();
+    if (!item)
+        return 0;
+    const HWND control = Control(id);
+    const HDC dc = GetDC(control);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return metrics.tmHeight;
 }
 
 int TWin32SettingsDialog::TabCaptionsWidth(HFONT font) const

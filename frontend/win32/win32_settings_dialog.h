@@ -83,6 +83,8 @@ private:
     void SetTabOrder();
     // The ids that stand for a control of the settings table (RadioGroup1: its four items).
     static std::vector<int> ControlIds(TDialogControl control);
+    // The height of a check box's or a radio button's caption line in its font; 0 for another control.
+    int ItemLineHeight(int id) const;
     // The tabs' width with every caption whole in the font.
     int TabCaptionsWidth(HFONT__* font) const;
     // The dialog has come onto a monitor of another DPI; suggested is the system's rectangle for it.
