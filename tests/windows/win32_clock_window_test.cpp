@@ -341,9 +341,9 @@ private:
             const LONG type = style & BS_TYPEMASK;
             if (type == BS_GROUPBOX)
                 ExpectCentred(control, text, client.right - Scale(16), client.bottom);
-            else if (type <= BS_DEFPUSHBUTTON)
-                // Inside the button's edges and its focus rectangle.
-                ExpectCentred(control, text, client.right - Scale(6), client.bottom - Scale(6));
+            else if (type <= BS_DEFPUSHBUTTON || (style & BS_PUSHLIKE) != 0)
+                // Inside the button's raised edge, two pixels at 96 DPI.
+                ExpectCentred(control, text, client.right - 2 * Scale(2), client.bottom - 2 * Scale(2));
             else
                 // After the box or the circle and its gap.
                 ExpectCentred(control, text, client.right - Scale(17), client.bottom);
@@ -405,6 +405,24 @@ private:
     int Dpi;
     std::vector<std::string> Cuts;
 };
+
+// The clock, told as the system tells it that it has been moved to a monitor of each DPI, keeps
+// its buttons' captions whole.
+TEST_F(Win32ClockWindow, ItsButtonsCutNothingAtAnyDpi)
+{
+    Create();
+    int from = 96;
+    for (int dpi : {96, 120, 144, 192}) {
+        RECT outer;
+        GetWindowRect(Handle, &outer);
+        RECT suggested{outer.left, outer.top, outer.left + MulDiv(outer.right - outer.left, dpi, from),
+                       outer.top + MulDiv(outer.bottom - outer.top, dpi, from)};
+        SendMessageW(Handle, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        for (const std::string& cut : TCutFinder(Handle, dpi).Find())
+            ADD_FAILURE() << cut;
+        from = dpi;
+    }
+}
 
 // The settings dialog, told as the system tells it that it has been moved to a monitor of
 // each DPI, keeps every caption, tab and number field whole.
