@@ -406,6 +406,17 @@ private:
     std::vector<std::string> Cuts;
 };
 
+// As the system tells a window moved from a monitor of one DPI to one of another, with the
+// rectangle it suggests: the window's own, scaled.
+void TellDpi(HWND window, int from, int to)
+{
+    RECT outer;
+    GetWindowRect(window, &outer);
+    RECT suggested{outer.left, outer.top, outer.left + MulDiv(outer.right - outer.left, to, from),
+                   outer.top + MulDiv(outer.bottom - outer.top, to, from)};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
+}
+
 // The clock, told as the system tells it that it has been moved to a monitor of each DPI, keeps
 // its buttons' captions whole.
 TEST_F(Win32ClockWindow, ItsButtonsCutNothingAtAnyDpi)
@@ -413,11 +424,7 @@ TEST_F(Win32ClockWindow, ItsButtonsCutNothingAtAnyDpi)
     Create();
     int from = 96;
     for (int dpi : {96, 120, 144, 192}) {
-        RECT outer;
-        GetWindowRect(Handle, &outer);
-        RECT suggested{outer.left, outer.top, outer.left + MulDiv(outer.right - outer.left, dpi, from),
-                       outer.top + MulDiv(outer.bottom - outer.top, dpi, from)};
-        SendMessageW(Handle, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        TellDpi(Handle, from, dpi);
         for (const std::string& cut : TCutFinder(Handle, dpi).Find())
             ADD_FAILURE() << cut;
         from = dpi;
@@ -442,12 +449,7 @@ TEST_F(Win32ClockWindow, ItsSettingsDialogCutsNothingAtAnyDpi)
         looked = true;
         int from = 96;
         for (int dpi : {96, 120, 144, 192}) {
-            RECT client, outer;
-            GetClientRect(dialog, &client);
-            GetWindowRect(dialog, &outer);
-            RECT suggested{outer.left, outer.top, outer.left + MulDiv(outer.right - outer.left, dpi, from),
-                           outer.top + MulDiv(outer.bottom - outer.top, dpi, from)};
-            SendMessageW(dialog, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+            TellDpi(dialog, from, dpi);
             for (std::string& cut : TCutFinder(dialog, dpi).Find())
                 cuts.push_back(std::move(cut));
             from = dpi;
