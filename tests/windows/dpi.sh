@@ -43,6 +43,18 @@ check "the clock's window is shown" test -n "$window"
 sleep 1
 check "at 96 DPI the client area is the designed 153 x 32" test "$(field client)" = 153x32
 
+# The window manager places the frame after the client's own move: its corner is read again
+# for a while before it is taken as where the clock stands.
+stands_at() { # left, top
+  local left top
+  for _ in $(seq 20); do
+    left=$(field left) top=$(field top)
+    [ "$left" = "$1" ] && [ "$top" = "$2" ] && return 0
+    sleep 0.1
+  done
+  echo "the clock stands at $left, $top"
+  return 1
+}
 from=96
 for dpi in 120 144 192 96; do
   check "the clock takes a change to $dpi DPI" probe dpi clock "$from" "$dpi"
@@ -54,8 +66,7 @@ for dpi in 120 144 192 96; do
     test "$(sed -n 's/^button.1=//p' "$WINEPREFIX/children.txt")" = "$(scaled 25 "$dpi")x$(scaled 17 "$dpi")"
   check "at $dpi DPI the start button is $(scaled 41 "$dpi") x $(scaled 17 "$dpi")" \
     test "$(sed -n 's/^button.4=//p' "$WINEPREFIX/children.txt")" = "$(scaled 41 "$dpi")x$(scaled 17 "$dpi")"
-  check "at $dpi DPI the clock still stands at 243, 481" \
-    bash -c '[ "$1" = 243 ] && [ "$2" = 481 ]' _ "$(field left)" "$(field top)"
+  check "at $dpi DPI the clock still stands at 243, 481" stands_at 243 481
   from=$dpi
 done
 
