@@ -12,10 +12,10 @@ start_wine_session() {
   # Wine writes its registry when its server ends; the server must end before the X server does.
   trap end_wine_session EXIT
 
-  # Japanese Windows draws its MS faces at 10 to 20 pixels from the bitmaps they carry,
-  # unsmoothed. The IPA faces that stand in for them have none, and smoothed at 17, 18, 20 and
-  # 23 pixels the thin middle of IPA P Mincho's long-vowel bar fades until "ー" reads as two
-  # dashes. Wine takes its smoothing from fontconfig; unsmoothed, every stroke is whole.
+  # Japanese Windows draws its MS faces at most sizes from 10 to 20 pixels from the bitmaps
+  # they carry, unsmoothed. The IPA faces that stand in for them have none, and smoothed at 17,
+  # 18, 20 and 23 pixels the thin middle of IPA P Mincho's long-vowel bar fades until "ー" reads
+  # as two dashes. Wine takes its smoothing from fontconfig; unsmoothed, every stroke is whole.
   cat > "$wine_scratch/fonts.conf" <<'CONF'
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
