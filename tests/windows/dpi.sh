@@ -46,10 +46,11 @@ check "at 96 DPI the client area is the designed 153 x 32" test "$(field client)
 # The window manager places the frame after the client's own move: its corner is read again
 # for a while before it is taken as where the clock stands.
 stands_at() { # left, top
-  local left top
-  for _ in $(seq 20); do
+  local left top read
+  for read in $(seq 20); do
     left=$(field left) top=$(field top)
     [ "$left" = "$1" ] && [ "$top" = "$2" ] && return 0
+    [ "$read" = 1 ] && echo "at first the clock stood at $left, $top"
     sleep 0.1
   done
   echo "the clock stands at $left, $top"
