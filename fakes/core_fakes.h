@@ -17,6 +17,8 @@
 
 #include "clock.h"
 #include "clock_view.h"
+#include "data_file_lookup.h"
+#include "power_requests.h"
 #include "sound_player.h"
 #include "tick_source.h"
 
@@ -218,6 +220,19 @@ public:
     }
     std::vector<TAim> Aims;
     std::function<void()> Tick;
+};
+
+// Counts the session's end requests and passes none on.
+class CountingPower : public IPowerRequests {
+public:
+    void Request(TExitRequest) override { ++Requests; }
+    int Requests = 0;
+};
+
+// No data file is installed.
+class NoDataFiles : public IDataFiles {
+public:
+    std::string Find(const std::string&) const override { return {}; }
 };
 
 }  // namespace mirtel::test

@@ -25,17 +25,6 @@ namespace {
 
 using namespace mirtel::user_cases;
 
-class CountingPower : public IPowerRequests {
-public:
-    void Request(TExitRequest) override { ++Requests; }
-    int Requests = 0;
-};
-
-class NoFiles : public IDataFiles {
-public:
-    std::string Find(const std::string&) const override { return {}; }
-};
-
 // A key in memory that, once told, takes no write: a key the user may read but not change.
 class ReadOnlyRegistry : public RecordingRegistry {
 public:
@@ -718,7 +707,7 @@ private:
     ReadOnlyRegistry Registry;
     TSettingsStore Store{Registry};
     CountingPower Power;
-    NoFiles Files;
+    NoDataFiles Files;
     std::optional<TWin32ClockWindow> Window;
     HWND Handle = nullptr;
     std::vector<std::string> Told;

@@ -22,17 +22,6 @@
 namespace mirtel::test {
 namespace {
 
-class TNoPower : public IPowerRequests {
-public:
-    void Request(TExitRequest) override { ++Requests; }
-    int Requests = 0;
-};
-
-class TNoFiles : public IDataFiles {
-public:
-    std::string Find(const std::string&) const override { return {}; }
-};
-
 // Counts the paints of the windows it is put on, by standing before their procedures.
 class TPaintCounter {
 public:
@@ -124,8 +113,8 @@ protected:
     FakeSound Sound{Clock};
     RecordingRegistry Registry;
     TSettingsStore Store{Registry};
-    TNoPower Power;
-    TNoFiles Files;
+    CountingPower Power;
+    NoDataFiles Files;
     std::optional<TWin32ClockWindow> Window;
     HWND Handle = nullptr;
 };
